@@ -211,6 +211,7 @@ inline Outcome ConstBlendCases(halideqk::sig::ConstDstMask8 *ref, halideqk::sig:
 }  // namespace host
 
 #include "host/conversion_cases.h"
+#include "host/mask_cases.h"
 
 namespace host {
 
@@ -247,6 +248,21 @@ QK_CASES(Gray32toGray8, DitherTo8Cases)
 QK_CASES(RGB48toRGB24, ThreePlanesCases)
 QK_CASES(ScaledGray16, RescaleCases)
 QK_CASES(Interleave4to4, InterleaveCases)
+QK_CASES(SrcDst16, SrcDstCases)
+QK_CASES(SrcDstF, SrcDstCases)
+QK_CASES(SrcDstValue8, SrcDstValueCases)
+QK_CASES(SrcDstValue16, SrcDstValueCases)
+QK_CASES(TwoMasks8, TwoMasksCases)
+QK_CASES(TwoMasks16, TwoMasksCases)
+QK_CASES(DodgeMidtones, TwoMasksCases)
+QK_CASES(Overlap8, OverlapCases)
+QK_CASES(Overlap16, OverlapCases)
+QK_CASES(Combine8, CombineCases)
+QK_CASES(Combine16, CombineCases)
+QK_CASES(MergeNormal, MergeNormalCases)
+QK_CASES(Revert, RevertCases)
+QK_CASES(AdjustOpacity, AdjustOpacityCases)
+QK_CASES(DissolveMask, DissolveCases)
 #undef QK_CASES
 
 }  // namespace host

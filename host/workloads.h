@@ -177,3 +177,4 @@ struct WorkloadFor<void(short, uint8_t *, const uint8_t *, int, int, int, int)> 
 }  // namespace host
 
 #include "host/conversion_workloads.h"
+#include "host/mask_workloads.h"
