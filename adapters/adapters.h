@@ -72,6 +72,7 @@ struct StepMove {
 }  // namespace halideqk::adapters
 
 #include "adapters/conversions.h"
+#include "adapters/masks.h"
 #include "adapters/opaque_mask.h"
 #include "tables/soft_light.h"
 

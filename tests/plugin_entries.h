@@ -3,14 +3,38 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
+#include "frame/noise.h"
+#include "frame/suites.h"
+#include "host/host_record.h"
 #include "host/plugin.h"
 
 namespace test {
 
+// Announces `noise` as the host does, through the plug-in's core slot-3 hook
+// forwarding to the host's own routine, so that the plug-in and the host's
+// routines both see it.
+inline void AnnounceNoise(const std::vector<uint8_t> &noise) {
+    void *saved = halideQKOriginalCoreQKTable[3];
+    halideQKOriginalCoreQKTable[3] = reinterpret_cast<void *>(&host::HostNoiseRoutine);
+    auto hook = reinterpret_cast<uint32_t (*)(const uint8_t *, uint32_t, uint32_t)>(&HalideQKCoreNoiseHook);
+    hook(noise.data(), uint32_t(noise.size()), uint32_t(noise.size()));
+    halideQKOriginalCoreQKTable[3] = saved;
+}
+
+// The plug-in as the host's routines meet it: loaded, with the host's noise
+// buffer announced.
 inline const host::Plugin &ThePlugin() {
     static host::Plugin plugin(host::DefaultPluginPath());
+    static const bool announced = [] {
+        static host::HostRecord record;
+        AnnounceNoise(record.noise());
+        return true;
+    }();
+    (void)announced;
     return plugin;
 }
 

@@ -1,0 +1,150 @@
+// Adapters of the matte and mask kernels whose arguments the blend adapters
+// do not already cover.  In-place planes are passed twice: as the pipeline's
+// input of that name and as its output (or Tuple output element).
+#pragma once
+
+#include "adapters/buffer_desc.h"
+#include "adapters/opaque_mask.h"
+#include "adapters/signatures.h"
+#include "frame/noise.h"
+#include "tables/soft_light.h"
+
+namespace halideqk::adapters {
+
+// (src, dst, rows, columns, srcRowBytes, dstRowBytes, matte): the pipeline
+// takes a zero-dimensional mask it never reads, then the matte value.
+template <auto Pipeline>
+struct ZapMatte {
+    template <typename T>
+    static void run(const T *src, T *dst, int rows, int columns, int srcRowBytes, int dstRowBytes,
+                    T matte) {
+        if (Empty(rows, columns)) return;
+        const T opaque = kOpaqueMask<T>;
+        BufferDesc s = BufferDesc::Plane(src, rows, columns, srcRowBytes);
+        BufferDesc d = BufferDesc::Plane(dst, rows, columns, dstRowBytes);
+        BufferDesc m = BufferDesc::Scalar(&opaque);
+        BufferDesc out = d;
+        Pipeline(s.raw(), d.raw(), m.raw(), matte, out.raw());
+    }
+};
+
+// (src, dst, rows, columns, srcRowBytes, dstRowBytes, value), in place:
+// the pipeline reads "src", "dst" and the value.
+template <auto Pipeline>
+struct SrcDstValueInPlace {
+    static void run(const u8 *src, u8 *dst, int rows, int columns, int srcRowBytes, int dstRowBytes,
+                    u8 value) {
+        if (Empty(rows, columns)) return;
+        BufferDesc s = BufferDesc::Plane(src, rows, columns, srcRowBytes);
+        BufferDesc d = BufferDesc::Plane(dst, rows, columns, dstRowBytes);
+        BufferDesc out = d;
+        Pipeline(s.raw(), d.raw(), value, out.raw());
+    }
+};
+
+// (dst, mask, rows, columns, dstRowBytes, maskRowBytes): both planes read and
+// both rewritten, dst as the first output and mask as the second.
+template <auto Pipeline>
+struct MaskPairInPlace {
+    template <typename T>
+    static void run(T *dst, T *mask, int rows, int columns, int dstRowBytes, int maskRowBytes) {
+        if (Empty(rows, columns)) return;
+        BufferDesc d = BufferDesc::Plane(dst, rows, columns, dstRowBytes);
+        BufferDesc m = BufferDesc::Plane(mask, rows, columns, maskRowBytes);
+        BufferDesc dOut = d, mOut = m;
+        Pipeline(d.raw(), m.raw(), dOut.raw(), mOut.raw());
+    }
+};
+
+// (src, dst, mask, rows, columns, srcRowBytes, dstRowBytes, maskRowBytes):
+// dst and mask rewritten together.
+template <auto Pipeline>
+struct RevertInPlace {
+    static void run(const u8 *src, u8 *dst, u8 *mask, int rows, int columns, int srcRowBytes,
+                    int dstRowBytes, int maskRowBytes) {
+        if (Empty(rows, columns)) return;
+        BufferDesc s = BufferDesc::Plane(src, rows, columns, srcRowBytes);
+        BufferDesc d = BufferDesc::Plane(dst, rows, columns, dstRowBytes);
+        BufferDesc m = BufferDesc::Plane(mask, rows, columns, maskRowBytes);
+        BufferDesc dOut = d, mOut = m;
+        Pipeline(s.raw(), d.raw(), m.raw(), dOut.raw(), mOut.raw());
+    }
+};
+
+// (mask, rows, columns, rowBytes, opacity): the opacity's low byte scales the
+// mask in place.
+template <auto Pipeline>
+struct ScaleMask {
+    static void run(u8 *mask, int rows, int columns, int rowBytes, i16 opacity) {
+        if (Empty(rows, columns)) return;
+        BufferDesc m = BufferDesc::Plane(mask, rows, columns, rowBytes);
+        BufferDesc out = m;
+        Pipeline(m.raw(), static_cast<u8>(opacity & 0xFF), out.raw());
+    }
+};
+
+// (dst, mask, rows, columns, dstRowBytes, maskRowBytes): dst dodged in place
+// through the "dodgeDelta" table.
+template <auto Pipeline>
+struct DodgeInPlace {
+    static void run(u8 *dst, const u8 *mask, int rows, int columns, int dstRowBytes, int maskRowBytes) {
+        if (Empty(rows, columns)) return;
+        BufferDesc d = BufferDesc::Plane(dst, rows, columns, dstRowBytes);
+        BufferDesc m = BufferDesc::Plane(mask, rows, columns, maskRowBytes);
+        BufferDesc table = BufferDesc::Run(DodgeDelta(), 256);
+        BufferDesc out = d;
+        Pipeline(d.raw(), m.raw(), table.raw(), out.raw());
+    }
+};
+
+// Bytes of the host's noise buffer that the dissolve hash reaches.
+inline constexpr uint32_t kDissolveNoiseBytes = 16384;
+
+// (mask, rowOrigin, colOrigin, rows, columns, rowBytes), in place.  The noise
+// is the buffer the host announced; until it has announced one of at least
+// the bytes the hash reaches, there is nothing to dissolve against and the
+// mask is left as it is.
+template <auto Pipeline>
+struct Dissolve {
+    static void run(u8 *mask, int rowOrigin, int colOrigin, int rows, int columns, int rowBytes) {
+        if (Empty(rows, columns)) return;
+        const uint8_t *noise = HalideQKGetNoiseTable();
+        if (noise == nullptr || gNoiseLength < kDissolveNoiseBytes) return;
+        BufferDesc m = BufferDesc::Plane(mask, rows, columns, rowBytes);
+        BufferDesc table = BufferDesc::Run(noise, int(kDissolveNoiseBytes));
+        BufferDesc out = m;
+        Pipeline(m.raw(), table.raw(), rowOrigin, colOrigin, out.raw());
+    }
+};
+
+// (src, mask, dst, rows, columns, srcRowBytes, maskRowBytes, dstRowBytes,
+// flags...): dst written from "src" and "mask" (and any flags), never read.
+template <auto Pipeline>
+struct TwoToOne {
+    template <typename T, typename... Flags>
+    static void run(const T *src, const T *mask, T *dst, int rows, int columns, int srcRowBytes,
+                    int maskRowBytes, int dstRowBytes, Flags... flags) {
+        if (Empty(rows, columns)) return;
+        BufferDesc s = BufferDesc::Plane(src, rows, columns, srcRowBytes);
+        BufferDesc m = BufferDesc::Plane(mask, rows, columns, maskRowBytes);
+        BufferDesc out = BufferDesc::Plane(dst, rows, columns, dstRowBytes);
+        Pipeline(s.raw(), m.raw(), flags..., out.raw());
+    }
+};
+
+// (src, dst, mask, rows, columns, srcRowBytes, dstRowBytes, maskRowBytes,
+// opacity), in place.
+template <auto Pipeline>
+struct MaskedMerge {
+    static void run(const u8 *src, u8 *dst, const u8 *mask, int rows, int columns, int srcRowBytes,
+                    int dstRowBytes, int maskRowBytes, u8 opacity) {
+        if (Empty(rows, columns)) return;
+        BufferDesc s = BufferDesc::Plane(src, rows, columns, srcRowBytes);
+        BufferDesc d = BufferDesc::Plane(dst, rows, columns, dstRowBytes);
+        BufferDesc m = BufferDesc::Plane(mask, rows, columns, maskRowBytes);
+        BufferDesc out = d;
+        Pipeline(s.raw(), d.raw(), m.raw(), opacity, out.raw());
+    }
+};
+
+}  // namespace halideqk::adapters
