@@ -2,23 +2,32 @@
 //
 // x86 has no vector integer division, and a plain `/` on vectors becomes one
 // scalar division per lane.  These helpers divide in single-precision float
-// and return exactly floor(n / q), the value of the integer division.
+// (or multiply by its reciprocal estimate), correct the estimate where it can
+// be off, and return exactly floor(n / q), the value of the integer division.
 #pragma once
 
 #include "Halide.h"
 
 namespace halideqk {
 
-// floor(n / q) for 0 <= n < 2^24 and 1 <= q < 2^24, as uint32.
+// floor(n / q) for 0 <= n < 2^16 and 1 <= q < 2^14 whose quotient is at
+// most 2^10, as uint16.
 //
-// n and q convert to float exactly.  The division is correctly rounded, so
-// its error is at most n/q * 2^-24.  When n/q is not an integer k, it lies at
-// least 1/q below the next integer; n/q * 2^-24 < 1/q because n < 2^24, so
-// rounding never reaches that integer and truncation gives floor(n / q).
+// The hardware reciprocal estimate has a relative error of at most
+// 1.5 * 2^-12, so n times it lies within (n/q) * 2^-11 < 1/2 of n/q and its
+// truncation is floor(n / q) or one off.  The remainder n - t*q, formed in
+// wrapping 16-bit lanes and read as signed, lies in (-2q, 2q)
+// (inside int16) and says which way: below 0 means one less, q or more
+// means one more.  Lanes outside these bounds give some value and must be
+// discarded by the caller.
 inline Halide::Expr exact_quotient_small(Halide::Expr n, Halide::Expr q) {
     using Halide::cast;
-    Halide::Expr f = Halide::strict_float(cast<float>(n) / cast<float>(q));
-    return cast<uint32_t>(f);
+    using Halide::select;
+    n = cast<uint16_t>(n);
+    q = cast<uint16_t>(q);
+    Halide::Expr t = cast<uint16_t>(cast<float>(n) * Halide::fast_inverse(cast<float>(q)));
+    Halide::Expr r = cast<int16_t>(n - t * q);
+    return select(r < 0, t - 1, r >= cast<int16_t>(q), t + 1, t);
 }
 
 // floor(n / q) for 0 <= n < 2^31 and 1 <= q < 2^16 whose quotient is below
