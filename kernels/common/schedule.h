@@ -28,6 +28,13 @@ inline void schedule_rows(Halide::Stage f, const Halide::Var &x, const Halide::V
     f.vectorize(x, vector_lanes, TailStrategy::GuardWithIf);
 }
 
+// schedule_rows at one native vector of the sample type T.
+template <typename T>
+void schedule_rows_of(const Halide::Target &target, Halide::Stage f, const Halide::Var &x,
+                      const Halide::Var &y, const Halide::Expr &columns, const Halide::Expr &rows) {
+    schedule_rows(f, x, y, columns, rows, target.natural_vector_size(Halide::type_of<T>()));
+}
+
 // One-dimensional runs go one vector-sized chunk per worker-pool task; the
 // last chunk writes only the elements that remain.
 inline void schedule_run(Halide::Func f, const Halide::Var &x, int vector_lanes) {

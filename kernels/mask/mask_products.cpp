@@ -11,11 +11,6 @@ using halideqk::interp255;
 using halideqk::MaskDepth;
 using halideqk::mul255;
 
-template <typename T>
-void Schedule(const Target &target, Func output, const Var &x, const Var &y, Expr columns, Expr rows) {
-    halideqk::schedule_rows(output, x, y, columns, rows, halideqk::vector_lanes(target, type_of<T>()));
-}
-
 // mask <- mask * (opacity & 255).  The adapter passes the opacity's low byte.
 class AdjustOpacity : public Generator<AdjustOpacity> {
 public:
@@ -26,7 +21,7 @@ public:
     void generate() {
         Var x("x"), y("y");
         output(x, y) = mul255(mask(x, y), opacity);
-        Schedule<uint8_t>(get_target(), output, x, y, mask.dim(0).extent(), mask.dim(1).extent());
+        halideqk::schedule_rows_of<uint8_t>(get_target(), output, x, y, mask.dim(0).extent(), mask.dim(1).extent());
     }
 };
 
@@ -42,7 +37,7 @@ public:
         Var x("x"), y("y");
         Expr d = dst(x, y);
         output(x, y) = cast<uint8_t>(d + mul255(dodgeDelta(cast<int32_t>(d)), mask(x, y)));
-        Schedule<uint8_t>(get_target(), output, x, y, dst.dim(0).extent(), dst.dim(1).extent());
+        halideqk::schedule_rows_of<uint8_t>(get_target(), output, x, y, dst.dim(0).extent(), dst.dim(1).extent());
     }
 };
 
@@ -68,7 +63,7 @@ public:
         };
         Expr r = D::mul(invert(invertSrc, src(x, y)), invert(invertMask, mask(x, y)));
         output(x, y) = invert(invertResult, cast<T>(r));
-        Schedule<T>(this->get_target(), output, x, y, src.dim(0).extent(), src.dim(1).extent());
+        halideqk::schedule_rows_of<T>(this->get_target(), output, x, y, src.dim(0).extent(), src.dim(1).extent());
     }
 };
 
@@ -89,7 +84,7 @@ public:
         Expr s = D::wide(src(x, y)), m = D::wide(mask(x, y));
         Expr lo = min(s, m), hi = max(s, m);
         output(x, y) = cast<T>(lo - D::mul(lo - D::mul(s, m), hi - lo));
-        Schedule<T>(this->get_target(), output, x, y, src.dim(0).extent(), src.dim(1).extent());
+        halideqk::schedule_rows_of<T>(this->get_target(), output, x, y, src.dim(0).extent(), src.dim(1).extent());
     }
 };
 
@@ -112,7 +107,7 @@ public:
         } else {
             output(x, y) = cast<T>(MaskDepth<T>::mul(src(x, y), dst(x, y)));
         }
-        Schedule<T>(this->get_target(), output, x, y, src.dim(0).extent(), src.dim(1).extent());
+        halideqk::schedule_rows_of<T>(this->get_target(), output, x, y, src.dim(0).extent(), src.dim(1).extent());
     }
 };
 
@@ -128,7 +123,7 @@ public:
         Var x("x"), y("y");
         Expr d = dst(x, y);
         output(x, y) = cast<uint8_t>(d - mul255(cast<uint8_t>(d - mul255(src(x, y), d)), opacity));
-        Schedule<uint8_t>(get_target(), output, x, y, src.dim(0).extent(), src.dim(1).extent());
+        halideqk::schedule_rows_of<uint8_t>(get_target(), output, x, y, src.dim(0).extent(), src.dim(1).extent());
     }
 };
 
@@ -144,7 +139,7 @@ public:
     void generate() {
         Var x("x"), y("y");
         output(x, y) = interp255(dst(x, y), src(x, y), mul255(mask(x, y), opacity));
-        Schedule<uint8_t>(get_target(), output, x, y, src.dim(0).extent(), src.dim(1).extent());
+        halideqk::schedule_rows_of<uint8_t>(get_target(), output, x, y, src.dim(0).extent(), src.dim(1).extent());
     }
 };
 
@@ -166,7 +161,7 @@ public:
         Expr sum = a + b;
         Expr share = select(a == 0, 0, b == 0, 255, D::share(a, sum));
         output(x, y) = {cast<uint8_t>(sum), cast<uint8_t>(share)};
-        Schedule<uint8_t>(get_target(), output, x, y, src.dim(0).extent(), src.dim(1).extent());
+        halideqk::schedule_rows_of<uint8_t>(get_target(), output, x, y, src.dim(0).extent(), src.dim(1).extent());
     }
 };
 

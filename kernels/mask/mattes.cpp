@@ -72,11 +72,6 @@ Expr MatteOf(Expr s, Expr a, Expr d, Expr matte) {
     }
 }
 
-template <typename T>
-void ScheduleMatte(const Target &target, Func output, const Var &x, const Var &y, Expr columns, Expr rows) {
-    halideqk::schedule_rows(output, x, y, columns, rows, halideqk::vector_lanes(target, type_of<T>()));
-}
-
 template <typename Traits>
 class MaskedMatte : public Generator<MaskedMatte<Traits>> {
 public:
@@ -91,7 +86,7 @@ public:
     void generate() {
         Var x("x"), y("y");
         output(x, y) = MatteOf<T, Traits::kOp>(src(x, y), mask(x, y), dst(x, y), Expr());
-        ScheduleMatte<T>(this->get_target(), output, x, y, src.dim(0).extent(), src.dim(1).extent());
+        halideqk::schedule_rows_of<T>(this->get_target(), output, x, y, src.dim(0).extent(), src.dim(1).extent());
     }
 };
 
@@ -110,7 +105,7 @@ public:
     void generate() {
         Var x("x"), y("y");
         output(x, y) = MatteOf<T, Op::ZapZero>(src(x, y), Expr(), dst(x, y), matte);
-        ScheduleMatte<T>(this->get_target(), output, x, y, src.dim(0).extent(), src.dim(1).extent());
+        halideqk::schedule_rows_of<T>(this->get_target(), output, x, y, src.dim(0).extent(), src.dim(1).extent());
     }
 };
 
@@ -125,7 +120,7 @@ public:
     void generate() {
         Var x("x"), y("y");
         output(x, y) = Matte8(Op::ZapZero, src(x, y), Expr(), dst(x, y), cast<uint8_t>(255));
-        ScheduleMatte<uint8_t>(get_target(), output, x, y, src.dim(0).extent(), src.dim(1).extent());
+        halideqk::schedule_rows_of<uint8_t>(get_target(), output, x, y, src.dim(0).extent(), src.dim(1).extent());
     }
 };
 
