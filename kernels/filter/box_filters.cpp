@@ -1,0 +1,125 @@
+// The fixed 3x3 filters: blur, blur more and sharpen, and the high-pass
+// difference of the source and the destination's previous content.
+//
+// 8-bit and Deep results are exact integer formulas (8-bit sums fit 16-bit
+// lanes, Deep sums take 32-bit lanes).  Float sums are formed in the order
+// written, without reassociation or fused multiply-adds.
+#include "kernels/filter/filter_window.h"
+
+namespace {
+
+using namespace Halide;
+using halideqk::Window3;
+
+enum class Box { Blur, BlurMore, Sharpen };
+
+template <typename T>
+constexpr int kMax = sizeof(T) == 1 ? 255 : 32768;
+
+template <typename T, typename W>
+Expr BoxFilter(Box op, const W &a) {
+    if constexpr (std::is_same_v<T, float>) {
+        Expr n4 = ((a.up() + a.down()) + a.left()) + a.right();
+        switch (op) {
+            case Box::Blur:
+                return strict_float(((((a.up() + a.left()) + a.s() * 4.0f) + a.right()) + a.down()) * 0.125f);
+            case Box::BlurMore: {
+                Expr corners = ((a(-1, -1) + a(1, -1)) + a(-1, 1)) + a(1, 1);
+                return strict_float((corners + (a.s() + n4) * 2.0f) * 0.071428575f);
+            }
+            case Box::Sharpen: return strict_float((a.s() * 8.0f - n4) * 0.25f);
+        }
+    } else {
+        // Unsigned sums in 16-bit lanes for 8-bit data, 32-bit for Deep.
+        using Wide = std::conditional_t<sizeof(T) == 1, uint16_t, uint32_t>;
+        using Signed = std::conditional_t<sizeof(T) == 1, int16_t, int32_t>;
+        auto w = [](Expr e) { return cast<Wide>(e); };
+        Expr n4 = w(a.up()) + w(a.down()) + w(a.left()) + w(a.right());
+        switch (op) {
+            case Box::Blur: return cast<T>((w(a.s()) * 4 + n4 + 4) >> 3);
+            case Box::BlurMore: {
+                Expr corners = w(a(-1, -1)) + w(a(1, -1)) + w(a(-1, 1)) + w(a(1, 1));
+                return cast<T>(((w(a.s()) + n4) * 2 + corners + 7) / 14);
+            }
+            case Box::Sharpen: {
+                // Arithmetic shift: the division rounds towards minus infinity.
+                Expr v = (cast<Signed>(a.s()) * 8 - cast<Signed>(n4) + 2) >> 2;
+                return cast<T>(clamp(v, 0, kMax<T>));
+            }
+        }
+    }
+    return Expr();
+}
+
+template <typename Traits>
+class BoxGenerator : public Generator<BoxGenerator<Traits>> {
+public:
+    HALIDEQK_TEMPLATE_GENERATOR(BoxGenerator);
+    using T = typename Traits::T;
+
+    Input<Buffer<T>> src{"src", 2};
+    Output<Buffer<T>> output{"output", 2};
+
+    void generate() {
+        Var x("x"), y("y");
+        Window3<Input<Buffer<T>>> a{src, x, y};
+        output(x, y) = BoxFilter<T>(Traits::kOp, a);
+        halideqk::schedule_filter<T>(this->get_target(), output, x, y, src);
+    }
+};
+
+// Pipeline arguments: the bordered source, the destination as input, then
+// the destination again as the output.
+template <typename T>
+class HighPassGenerator : public Generator<HighPassGenerator<T>> {
+public:
+    HALIDEQK_TEMPLATE_GENERATOR(HighPassGenerator);
+
+    Input<Buffer<T>> src{"src", 2};
+    Input<Buffer<T>> dst{"dst", 2};
+    Output<Buffer<T>> output{"output", 2};
+
+    void generate() {
+        Var x("x"), y("y");
+        Expr s = src(x, y), o = dst(x, y);
+        if constexpr (std::is_same_v<T, float>) {
+            output(x, y) = strict_float((s - o) + 0.5f);
+        } else if constexpr (sizeof(T) == 1) {
+            output(x, y) = cast<T>(clamp(cast<int16_t>(s) - cast<int16_t>(o), -128, 127) + 128);
+        } else {
+            output(x, y) = cast<T>(clamp(cast<int32_t>(s) - cast<int32_t>(o), -16384, 16384) + 16384);
+        }
+        halideqk::schedule_filter<T>(this->get_target(), output, x, y, src);
+    }
+};
+
+}  // namespace
+
+#define QK_BOX(Name, Type, OpName)               \
+    namespace {                                  \
+    struct Name##Traits {                        \
+        using T = Type;                          \
+        static constexpr Box kOp = Box::OpName;  \
+    };                                           \
+    using Name = BoxGenerator<Name##Traits>;     \
+    }                                            \
+    HALIDE_REGISTER_GENERATOR(Name, Name)
+
+QK_BOX(BlurRect, uint8_t, Blur)
+QK_BOX(BlurRectDeep, uint16_t, Blur)
+QK_BOX(BlurRectFloat, float, Blur)
+QK_BOX(BlurMoreRect, uint8_t, BlurMore)
+QK_BOX(BlurMoreRectDeep, uint16_t, BlurMore)
+QK_BOX(BlurMoreRectFloat, float, BlurMore)
+QK_BOX(SharpenRect, uint8_t, Sharpen)
+QK_BOX(SharpenRectDeep, uint16_t, Sharpen)
+QK_BOX(SharpenRectFloat, float, Sharpen)
+
+namespace {
+using HighPassRect = HighPassGenerator<uint8_t>;
+using HighPassRectDeep = HighPassGenerator<uint16_t>;
+using HighPassRectFloat = HighPassGenerator<float>;
+}  // namespace
+HALIDE_REGISTER_GENERATOR(HighPassRect, HighPassRect)
+HALIDE_REGISTER_GENERATOR(HighPassRectDeep, HighPassRectDeep)
+HALIDE_REGISTER_GENERATOR(HighPassRectFloat, HighPassRectFloat)

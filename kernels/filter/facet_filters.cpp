@@ -1,0 +1,107 @@
+// Facet filters: per-pixel statistics of the 3x3 window.  The mean, a scaled
+// standard deviation sqrt((9 Σx² - (Σx)²) / 21), and the position of the
+// smallest value.  Float sums run over the window row by row, in the order
+// written, without reassociation.
+#include "kernels/filter/filter_window.h"
+
+namespace {
+
+using namespace Halide;
+using halideqk::Window3;
+
+enum class Facet { Average, Variance, Select };
+
+// The positions in the order they are examined: a later one replaces the
+// current one only if strictly smaller, so ties go to the earliest.
+constexpr int kSelectOrder[9] = {4, 5, 3, 1, 7, 6, 2, 8, 0};
+
+template <typename T, typename W>
+Expr FacetOf(Facet op, const W &a) {
+    constexpr bool kFloat = std::is_same_v<T, float>;
+    if (op == Facet::Select) {
+        Expr best = a.at(kSelectOrder[0]);
+        Expr k = cast<T>(kSelectOrder[0]);
+        for (int i = 1; i < 9; ++i) {
+            Expr v = a.at(kSelectOrder[i]);
+            Expr smaller = kFloat ? strict_float(v < best) : v < best;
+            k = select(smaller, cast<T>(kSelectOrder[i]), k);
+            best = select(smaller, v, best);
+        }
+        return k;
+    }
+    if constexpr (kFloat) {
+        Expr sum = a.at(0), squares = a.at(0) * a.at(0);
+        for (int i = 1; i < 9; ++i) {
+            sum = sum + a.at(i);
+            squares = squares + a.at(i) * a.at(i);
+        }
+        if (op == Facet::Average) return strict_float(sum * 0.11111111f);
+        // Rounding can leave V a little below 0 for a flat window, whose root
+        // would be NaN; such a window has no spread, so V is taken as 0.
+        return strict_float(sqrt(max(squares * 9.0f - sum * sum, 0.0f) * 0.04761905f));
+    } else {
+        Expr sum = cast<uint32_t>(a.at(0));
+        for (int i = 1; i < 9; ++i) sum = sum + cast<uint32_t>(a.at(i));
+        if (op == Facet::Average) return cast<T>((sum + 4) / 9);
+        Expr t;
+        if constexpr (sizeof(T) == 1) {
+            // V is at most 20 * 255^2: 32-bit lanes hold every term.
+            Expr squares = cast<uint32_t>(0);
+            for (int i = 0; i < 9; ++i) squares = squares + cast<uint32_t>(a.at(i)) * cast<uint32_t>(a.at(i));
+            t = cast<float>((squares * 9 - sum * sum) / 21);
+        } else {
+            // V reaches 20 * 32768^2, beyond 32 bits.  It is formed in double,
+            // where every term is an exact integer, and floor(V / 21) is exact
+            // there too (a non-integral quotient is at least 1/21 from the
+            // next integer, far more than the rounding of the division).
+            Expr squares = cast<double>(0);
+            for (int i = 0; i < 9; ++i) {
+                Expr v = cast<double>(a.at(i));
+                squares = squares + v * v;
+            }
+            Expr s = cast<double>(sum);
+            t = strict_float(cast<float>(floor((squares * Expr(9.0) - s * s) / Expr(21.0))));
+        }
+        constexpr int kTop = sizeof(T) == 1 ? 255 : 65535;
+        return cast<T>(clamp(cast<int32_t>(strict_float(sqrt(t))), 0, kTop));
+    }
+}
+
+template <typename Traits>
+class FacetGenerator : public Generator<FacetGenerator<Traits>> {
+public:
+    HALIDEQK_TEMPLATE_GENERATOR(FacetGenerator);
+    using T = typename Traits::T;
+
+    Input<Buffer<T>> src{"src", 2};
+    Output<Buffer<T>> output{"output", 2};
+
+    void generate() {
+        Var x("x"), y("y");
+        Window3<Input<Buffer<T>>> a{src, x, y};
+        output(x, y) = FacetOf<T>(Traits::kOp, a);
+        halideqk::schedule_filter<T>(this->get_target(), output, x, y, src);
+    }
+};
+
+}  // namespace
+
+#define QK_FACET(Name, Type, OpName)               \
+    namespace {                                    \
+    struct Name##Traits {                          \
+        using T = Type;                            \
+        static constexpr Facet kOp = Facet::OpName; \
+    };                                             \
+    using Name = FacetGenerator<Name##Traits>;     \
+    }                                              \
+    HALIDE_REGISTER_GENERATOR(Name, Name)
+
+QK_FACET(FacetAverage, uint8_t, Average)
+QK_FACET(FacetAverageDeep, uint16_t, Average)
+QK_FACET(FacetAverageFloat, float, Average)
+QK_FACET(FacetVariance, uint8_t, Variance)
+QK_FACET(FacetVarianceDeep, uint16_t, Variance)
+QK_FACET(FacetVarianceFloat, float, Variance)
+QK_FACET(FacetSelect, uint8_t, Select)
+QK_FACET(FacetSelectDeep, uint16_t, Select)
+QK_FACET(FacetSelectFloat, float, Select)

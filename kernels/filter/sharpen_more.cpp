@@ -1,0 +1,67 @@
+// Sharpen more: centre 3, all eight neighbours -1/4.  Each row first forms
+// the vertical three-row sums of its columns in a scratch row (kept per strip
+// and reused for its rows); a result is then 13 s minus three adjacent
+// column sums, which is 12 s minus the eight neighbours.
+//
+// The rows always go in strips of 64 on the worker pool.  With 64 rows or
+// more the last strip is moved up to end at the last row (rows it shares
+// with the strip before are computed twice, with the same result).  With
+// fewer rows there is one strip of just the rectangle's rows: moving it up
+// would read and write rows above the rectangle.
+#include "kernels/filter/filter_window.h"
+
+namespace {
+
+using namespace Halide;
+
+template <typename T>
+class SharpenMore : public Generator<SharpenMore<T>> {
+public:
+    HALIDEQK_TEMPLATE_GENERATOR(SharpenMore);
+
+    Input<Buffer<T>> src{"src", 2};
+    Output<Buffer<T>> output{"output", 2};
+
+    void generate() {
+        constexpr bool kFloat = std::is_same_v<T, float>;
+        using Sum = std::conditional_t<kFloat, float, std::conditional_t<sizeof(T) == 1, uint16_t, uint32_t>>;
+        using Signed = std::conditional_t<kFloat, float, std::conditional_t<sizeof(T) == 1, int16_t, int32_t>>;
+        Var x("x"), y("y");
+        Func columns("columns");
+        auto s = [&](Expr cx, Expr cy) { return cast<Sum>(src(cx, cy)); };
+        if constexpr (kFloat) {
+            columns(x, y) = strict_float((s(x, y - 1) + s(x, y)) + s(x, y + 1));
+            Expr box9 = (columns(x - 1, y) + columns(x, y)) + columns(x + 1, y);
+            output(x, y) = strict_float((src(x, y) * 13.0f - box9) * 0.25f);
+        } else {
+            constexpr int kMax = sizeof(T) == 1 ? 255 : 32768;
+            columns(x, y) = s(x, y - 1) + s(x, y) + s(x, y + 1);
+            Expr box9 = cast<Signed>(columns(x - 1, y) + columns(x, y) + columns(x + 1, y));
+            Expr v = (cast<Signed>(src(x, y)) * 13 - box9 + 2) >> 2;
+            output(x, y) = cast<T>(clamp(v, 0, kMax));
+        }
+
+        const int lanes = this->get_target().natural_vector_size(type_of<T>());
+        const int sumLanes = this->get_target().natural_vector_size(type_of<Sum>());
+        Expr rows = src.dim(1).extent() - 2;
+        Var yo("yo"), yi("yi");
+        output.specialize(rows >= halideqk::kStripRows)
+            .split(y, yo, yi, halideqk::kStripRows, TailStrategy::ShiftInwards)
+            .parallel(yo)
+            .vectorize(x, lanes, TailStrategy::GuardWithIf);
+        output.split(y, yo, yi, halideqk::kStripRows, TailStrategy::GuardWithIf)
+            .vectorize(x, lanes, TailStrategy::GuardWithIf);
+        columns.compute_at(output, yi).store_at(output, yo).vectorize(x, sumLanes, TailStrategy::GuardWithIf);
+    }
+};
+
+}  // namespace
+
+namespace {
+using SharpenMoreRect = SharpenMore<uint8_t>;
+using SharpenMoreRectDeep = SharpenMore<uint16_t>;
+using SharpenMoreRectFloat = SharpenMore<float>;
+}  // namespace
+HALIDE_REGISTER_GENERATOR(SharpenMoreRect, SharpenMoreRect)
+HALIDE_REGISTER_GENERATOR(SharpenMoreRectDeep, SharpenMoreRectDeep)
+HALIDE_REGISTER_GENERATOR(SharpenMoreRectFloat, SharpenMoreRectFloat)
