@@ -7,6 +7,7 @@
 // With 0 rows the row dimension is left out.  Nothing here allocates.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <type_traits>
 
@@ -19,8 +20,11 @@ constexpr halide_type_t ElementType() {
     using E = std::remove_const_t<T>;
     if constexpr (std::is_same_v<E, float>) {
         return halide_type_t(halide_type_float, 32);
+    } else if constexpr (std::is_signed_v<E>) {
+        static_assert(std::is_integral_v<E>, "integer samples");
+        return halide_type_t(halide_type_int, 8 * sizeof(E));
     } else {
-        static_assert(std::is_integral_v<E> && std::is_unsigned_v<E>, "unsigned samples");
+        static_assert(std::is_integral_v<E>, "integer samples");
         return halide_type_t(halide_type_uint, 8 * sizeof(E));
     }
 }
@@ -49,6 +53,19 @@ public:
         d.dims_[0] = halide_dimension_t(0, columns, 1);
         d.dims_[1] = halide_dimension_t(0, rows, rowBytes >> ElementShift<T>());
         d.buf_.dimensions = rows == 0 ? 1 : 2;
+        return d;
+    }
+
+    // Image of `rows` x `columns` samples with `border` readable samples on
+    // every side: coordinates run from -border to columns - 1 + border and
+    // from -border to rows - 1 + border, (0, 0) at p.
+    template <typename T>
+    static BufferDesc Bordered(T *p, int rows, int columns, int32_t rowBytes, int border) {
+        const int32_t stride = rowBytes >> ElementShift<T>();
+        BufferDesc d(p - (std::ptrdiff_t(stride) + 1) * border, ElementType<T>());
+        d.dims_[0] = halide_dimension_t(-border, columns + 2 * border, 1);
+        d.dims_[1] = halide_dimension_t(-border, rows + 2 * border, stride);
+        d.buf_.dimensions = 2;
         return d;
     }
 

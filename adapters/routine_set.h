@@ -2,7 +2,11 @@
 // instruction set, holding the address of that routine's adapter.
 #pragma once
 
+#include <array>
+#include <cstdint>
+
 #include "adapters/signatures.h"
+#include "tables/hypot_table.h"
 
 #define QK_TODO(...)
 #define QK_BUILT(Name, Sig, Suite, Slots, ...) extern halideqk::sig::Sig *HalideQK##Name;
@@ -10,11 +14,14 @@ namespace halide_sse41 {
 #include "adapters/routines.def"
 template <typename T>
 const T &OpaqueMaskValue();
+// The 8-bit Sobel filter's ratio table, one copy per routine set.
+extern const std::array<uint16_t, halideqk::kHypotEntries> HypotTable;
 }  // namespace halide_sse41
 namespace halide_avx2 {
 #include "adapters/routines.def"
 template <typename T>
 const T &OpaqueMaskValue();
+extern const std::array<uint16_t, halideqk::kHypotEntries> HypotTable;
 }  // namespace halide_avx2
 #undef QK_BUILT
 #undef QK_TODO

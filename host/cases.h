@@ -212,6 +212,7 @@ inline Outcome ConstBlendCases(halideqk::sig::ConstDstMask8 *ref, halideqk::sig:
 
 #include "host/conversion_cases.h"
 #include "host/mask_cases.h"
+#include "host/filter_cases.h"
 
 namespace host {
 
@@ -263,6 +264,12 @@ QK_CASES(MergeNormal, MergeNormalCases)
 QK_CASES(Revert, RevertCases)
 QK_CASES(AdjustOpacity, AdjustOpacityCases)
 QK_CASES(DissolveMask, DissolveCases)
+QK_CASES(Filter8, FilterCases)
+QK_CASES(Filter16, FilterCases)
+QK_CASES(FilterF, FilterCases)
+QK_CASES(MinOrMax3_8, MinOrMax3Cases)
+QK_CASES(MinOrMax3_16, MinOrMax3Cases)
+QK_CASES(MinOrMax3F, MinOrMax3Cases)
 #undef QK_CASES
 
 }  // namespace host
