@@ -48,4 +48,22 @@ inline Halide::Expr exact_quotient(Halide::Expr n, Halide::Expr q) {
     return select(r < 0, t - 1, r >= cast<int32_t>(q), t + 1, t);
 }
 
+// floor(n / q) for 0 <= n < 2^24 and 1 <= q < 2^16 whose quotient is below
+// 2^11, as uint32, without a division.
+//
+// n is exact in float; its product with the reciprocal estimate (relative
+// error at most 1.5 * 2^-12, plus 2^-24 for the rounding of the product) is
+// within (n/q) * 3.7e-4 < 0.76 of n/q, so its truncation is floor(n / q) or
+// one off either way.  The remainder n - t*q, formed with wrap-around and
+// read as signed, lies in (-q, 2q) and says which.
+inline Halide::Expr exact_quotient_estimate(Halide::Expr n, Halide::Expr q) {
+    using Halide::cast;
+    using Halide::select;
+    n = cast<uint32_t>(n);
+    q = cast<uint32_t>(q);
+    Halide::Expr t = cast<uint32_t>(cast<float>(n) * Halide::fast_inverse(cast<float>(q)));
+    Halide::Expr r = cast<int32_t>(n - t * q);
+    return select(r < 0, t - 1, r >= cast<int32_t>(q), t + 1, t);
+}
+
 }  // namespace halideqk

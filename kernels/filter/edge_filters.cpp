@@ -20,7 +20,24 @@ std::pair<Expr, Expr> Gradients(const W &a) {
 
 // 8-bit: the magnitude from the ratio of the smaller to the larger component
 // and the table of sqrt(1 + ratio^2), then the host table.
+//
+// The ratio table's entries are v = round(sqrt(n)) for n = 4096 (65536 + i^2),
+// an integer below 2^30.  They are computed in the vector lanes instead of
+// gathered one lane at a time.  v is the one integer with
+// v^2 - v < n <= v^2 + v, so from any estimate r within one of v the test
+// "r + 1 where n > r^2 + r, r - 1 where n <= r^2 - r, else r" gives v.  The
+// estimate is the truncation of a root within 0.01 of sqrt(n), so it is.
+// hTable is accepted and not read.
 class SobelRect : public Generator<SobelRect> {
+    static Expr Hypot(Expr i) {
+        Expr n = 4096 * (65536 + i * i);
+        // The reciprocal root estimate and one Newton step: relative error
+        // about 2e-7, at most 0.005 here.
+        Expr f = cast<float>(n), e = fast_inverse_sqrt(f);
+        Expr r = cast<int32_t>(f * e * (1.5f - 0.5f * f * e * e));
+        return select(n > r * r + r, r + 1, n <= r * r - r, r - 1, r);
+    }
+
 public:
     Input<Buffer<uint8_t>> src{"src", 2};
     Input<Buffer<uint8_t>> table{"table", 1};
@@ -34,9 +51,10 @@ public:
         Expr mx = max(p, q), mn = min(p, q);
         // The quotient is at most 256 since mn <= mx; the clamp also tells
         // bounds inference so.
-        Expr i = clamp(cast<int32_t>(halideqk::exact_quotient(mn << 8, max(mx, 1))), 0, 256);
-        Expr m = min((cast<uint32_t>(hTable(i)) * mx) >> 14, 255);
-        output(x, y) = table(cast<int32_t>(m));
+        Expr i = clamp(cast<int32_t>(halideqk::exact_quotient_estimate(mn << 8, max(mx, 1))), 0, 256);
+        // The clamp to 0 only tells bounds inference what the types imply.
+        Expr m = clamp(cast<int32_t>(min((cast<uint32_t>(Hypot(i)) * mx) >> 14, 255)), 0, 255);
+        output(x, y) = table(m);
         halideqk::schedule_filter<uint8_t>(get_target(), output, x, y, src);
     }
 };

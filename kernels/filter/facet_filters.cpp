@@ -39,31 +39,42 @@ Expr FacetOf(Facet op, const W &a) {
         // Rounding can leave V a little below 0 for a flat window, whose root
         // would be NaN; such a window has no spread, so V is taken as 0.
         return strict_float(sqrt(max(squares * 9.0f - sum * sum, 0.0f) * 0.04761905f));
+    } else if constexpr (sizeof(T) == 1) {
+        // The sum (at most 2295) and each square (at most 65025) fit 16-bit
+        // lanes; the sum of squares and V take 32 bits.
+        Expr sum = cast<uint16_t>(a.at(0));
+        for (int i = 1; i < 9; ++i) sum = sum + cast<uint16_t>(a.at(i));
+        // floor((Σx + 4) / 9) as ((Σx + 4) * 7282) >> 16, a 16-bit high
+        // multiply; the two agree for every sum below 32764.
+        if (op == Facet::Average) return cast<T>((cast<uint32_t>(sum + 4) * 7282) >> 16);
+        Expr squares = cast<uint32_t>(0);
+        for (int i = 0; i < 9; ++i) {
+            Expr v = cast<uint16_t>(a.at(i));
+            squares = squares + cast<uint32_t>(v * v);
+        }
+        Expr v = cast<int32_t>(squares * 9) - cast<int32_t>(cast<uint32_t>(sum) * cast<uint32_t>(sum));
+        // V < 2^21 is exact in float, and so is floor(V / 21) from the
+        // correctly rounded quotient: a quotient below 2^16 that is not an
+        // integer is at least 1/21 from the next one, far more than its
+        // rounding.
+        Expr t = strict_float(floor(cast<float>(v) / 21.0f));
+        return cast<T>(clamp(cast<int32_t>(strict_float(sqrt(t))), 0, 255));
     } else {
         Expr sum = cast<uint32_t>(a.at(0));
         for (int i = 1; i < 9; ++i) sum = sum + cast<uint32_t>(a.at(i));
         if (op == Facet::Average) return cast<T>((sum + 4) / 9);
-        Expr t;
-        if constexpr (sizeof(T) == 1) {
-            // V is at most 20 * 255^2: 32-bit lanes hold every term.
-            Expr squares = cast<uint32_t>(0);
-            for (int i = 0; i < 9; ++i) squares = squares + cast<uint32_t>(a.at(i)) * cast<uint32_t>(a.at(i));
-            t = cast<float>((squares * 9 - sum * sum) / 21);
-        } else {
-            // V reaches 20 * 32768^2, beyond 32 bits.  It is formed in double,
-            // where every term is an exact integer, and floor(V / 21) is exact
-            // there too (a non-integral quotient is at least 1/21 from the
-            // next integer, far more than the rounding of the division).
-            Expr squares = cast<double>(0);
-            for (int i = 0; i < 9; ++i) {
-                Expr v = cast<double>(a.at(i));
-                squares = squares + v * v;
-            }
-            Expr s = cast<double>(sum);
-            t = strict_float(cast<float>(floor((squares * Expr(9.0) - s * s) / Expr(21.0))));
+        // V reaches 20 * 32768^2, beyond 32 bits.  It is formed in double,
+        // where every term is an exact integer, and floor(V / 21) is exact
+        // there too (a non-integral quotient is at least 1/21 from the next
+        // integer, far more than the rounding of the division).
+        Expr squares = cast<double>(0);
+        for (int i = 0; i < 9; ++i) {
+            Expr v = cast<double>(a.at(i));
+            squares = squares + v * v;
         }
-        constexpr int kTop = sizeof(T) == 1 ? 255 : 65535;
-        return cast<T>(clamp(cast<int32_t>(strict_float(sqrt(t))), 0, kTop));
+        Expr s = cast<double>(sum);
+        Expr t = strict_float(cast<float>(floor((squares * Expr(9.0) - s * s) / Expr(21.0))));
+        return cast<T>(clamp(cast<int32_t>(strict_float(sqrt(t))), 0, 65535));
     }
 }
 
