@@ -6,6 +6,11 @@
 //   RGB48toRGB24          three such convertTo calls        (ours dithers)
 //   ScaledGray16toGray16  convertTo(CV_16U, 32768 / 65535), in place
 //   Interleave4to4        merge of four planes into CV_8UC4
+// and, where OpenCV's image processing module is installed, the filters:
+//   BlurRect, BlurMoreRect  blur (3x3 box)
+//   SobelRect             Sobel x and y to 16-bit, |gx| + |gy| to 8-bit
+//   MaximumRect, MinimumRect  max / min of two planes, in place
+//   MinOrMax3             max of three planes
 // Counter x_opencv: OpenCV's time over the AVX2 routine's (above 1: ours is faster).
 #include "bench/opencv_peers.h"
 
@@ -17,6 +22,9 @@
 #include <vector>
 
 #include <opencv2/core.hpp>
+#if HALIDEQK_HAVE_OPENCV_IMGPROC
+#include <opencv2/imgproc.hpp>
+#endif
 
 #include "bench/timing.h"
 #include "host/routine_list.h"
@@ -40,8 +48,61 @@ std::function<void()> Convert(int rows, int columns, int from, int to, double sc
     };
 }
 
+// `count` random 8-bit planes of rows x columns.
+std::shared_ptr<std::vector<cv::Mat>> BytePlanes(int rows, int columns, int count) {
+    auto planes = std::make_shared<std::vector<cv::Mat>>();
+    for (int i = 0; i < count; ++i) {
+        planes->emplace_back(rows, columns, CV_8U);
+        cv::randu(planes->back(), 0, 256);
+    }
+    return planes;
+}
+
+std::function<void()> Fold(int rows, int columns, bool larger) {
+    auto p = BytePlanes(rows, columns, 2);
+    return [=] {
+        if (larger) cv::max((*p)[0], (*p)[1], (*p)[1]);
+        else cv::min((*p)[0], (*p)[1], (*p)[1]);
+    };
+}
+
+#if HALIDEQK_HAVE_OPENCV_IMGPROC
+std::function<void()> BoxBlur(int rows, int columns) {
+    auto p = BytePlanes(rows, columns, 2);
+    return [=] { cv::blur((*p)[0], (*p)[1], cv::Size(3, 3)); };
+}
+
+std::function<void()> SobelMagnitude(int rows, int columns) {
+    auto p = BytePlanes(rows, columns, 2);
+    auto gx = std::make_shared<cv::Mat>(), gy = std::make_shared<cv::Mat>();
+    auto ax = std::make_shared<cv::Mat>(), ay = std::make_shared<cv::Mat>();
+    return [=] {
+        cv::Sobel((*p)[0], *gx, CV_16S, 1, 0);
+        cv::Sobel((*p)[0], *gy, CV_16S, 0, 1);
+        cv::convertScaleAbs(*gx, *ax);
+        cv::convertScaleAbs(*gy, *ay);
+        cv::add(*ax, *ay, (*p)[1]);
+    };
+}
+#endif
+
 const std::map<std::string, PeerMaker> &Peers() {
     static const std::map<std::string, PeerMaker> peers = {
+        {"MaximumRect", [](int r, int c) { return Fold(r, c, true); }},
+        {"MinimumRect", [](int r, int c) { return Fold(r, c, false); }},
+        {"MinOrMax3",
+         [](int r, int c) {
+             auto p = BytePlanes(r, c, 4);
+             return std::function<void()>([p] {
+                 cv::max((*p)[0], (*p)[1], (*p)[3]);
+                 cv::max((*p)[3], (*p)[2], (*p)[3]);
+             });
+         }},
+#if HALIDEQK_HAVE_OPENCV_IMGPROC
+        {"BlurRect", BoxBlur},
+        {"BlurMoreRect", BoxBlur},
+        {"SobelRect", SobelMagnitude},
+#endif
         {"Gray8toGray16", [](int r, int c) { return Convert(r, c, CV_8U, CV_16U, 32768.0 / 255.0, 1); }},
         {"Gray16toGray8", [](int r, int c) { return Convert(r, c, CV_16U, CV_8U, 255.0 / 32768.0, 1); }},
         {"Gray32toGray8", [](int r, int c) { return Convert(r, c, CV_32F, CV_8U, 255.0, 1); }},

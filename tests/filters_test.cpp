@@ -4,6 +4,7 @@
 // parts, and the ratio table.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -262,6 +263,39 @@ TEST(FilterRules, EdgeAndContourValues) {
         EXPECT_EQ(50, OnePixel<u8>(set, "DiffuseLightenRect", w, nullptr, u8(200)));
         EXPECT_EQ(50, OnePixel<u8>(set, "DiffuseLightenRect", w, nullptr, u8(0)));
         EXPECT_EQ(20, OnePixel<u8>(set, "DiffuseDarkenRect", w, nullptr, u8(1)));
+    }
+}
+
+// Every gradient pair below saturation: the ratio index, its table entry and
+// the truncated product all show in the output.  The two gradients always
+// have the same parity; a window with only the right, lower and two right
+// corner pixels set gives any such pair (gx = 2 right + ur + lr,
+// gy = 2 down + lr - ur).
+TEST(SobelRect, EveryGradientPairMatchesTheHost) {
+    std::vector<u8> table(256);
+    for (int i = 0; i < 256; ++i) table[i] = u8(i * 7 + 3);
+    SimpleFilterData record{};
+    record.param = reinterpret_cast<uintptr_t>(table.data());
+    void *reference = HostRoutine("SobelRect");
+    ASSERT_NE(reference, nullptr);
+    // One row of 1x1 windows side by side would share pixels, so each pair
+    // gets its own 3x3 source.
+    std::vector<std::array<u8, 9>> windows;
+    for (int gx = 0; gx <= 300; ++gx)
+        for (int gy = gx % 2; gy <= 300; gy += 2) {
+            const int odd = gx % 2;
+            windows.push_back({0, 0, u8(0), 0, 0, u8(gx / 2), 0, u8(gy / 2), u8(odd)});
+        }
+    for (const char *set : kSets) {
+        int bad = 0;
+        for (const auto &w : windows) {
+            Source<u8> src(1, 1);
+            for (int k = 0; k < 9; ++k) src.at(k % 3 - 1, k / 3 - 1) = w[k];
+            const u8 expected = Filtered(reference, src, std::vector<u8>{0}, &record)[0];
+            const u8 got = Filtered(test::ThePlugin().routine(set, "SobelRect"), src, std::vector<u8>{0}, &record)[0];
+            bad += expected != got;
+        }
+        EXPECT_EQ(0, bad) << set << " of " << windows.size() << " pairs";
     }
 }
 

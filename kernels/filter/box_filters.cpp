@@ -39,7 +39,12 @@ Expr BoxFilter(Box op, const W &a) {
             case Box::Blur: return cast<T>((w(a.s()) * 4 + n4 + 4) >> 3);
             case Box::BlurMore: {
                 Expr corners = w(a(-1, -1)) + w(a(1, -1)) + w(a(-1, 1)) + w(a(1, 1));
-                return cast<T>(((w(a.s()) + n4) * 2 + corners + 7) / 14);
+                Expr v = (w(a.s()) + n4) * 2 + corners + 7;
+                if constexpr (sizeof(T) == 1) return cast<T>(v / 14);  // a 16-bit high multiply
+                // Deep: v < 2^24 is exact in float, and the correctly rounded
+                // quotient floors to v / 14 (a non-integral quotient below
+                // 2^15 is at least 1/14 from the next integer).
+                return cast<T>(strict_float(floor(cast<float>(v) / 14.0f)));
             }
             case Box::Sharpen: {
                 // Arithmetic shift: the division rounds towards minus infinity.

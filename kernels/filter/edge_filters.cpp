@@ -9,10 +9,10 @@ namespace {
 using namespace Halide;
 using halideqk::Window3;
 
-// Sobel gradients, exact in 32-bit lanes.
-template <typename W>
+// Sobel gradients, exact in lanes of type I.
+template <typename I, typename W>
 std::pair<Expr, Expr> Gradients(const W &a) {
-    auto v = [&](int dx, int dy) { return cast<int32_t>(a(dx, dy)); };
+    auto v = [&](int dx, int dy) { return cast<I>(a(dx, dy)); };
     Expr gx = (v(1, -1) - v(-1, -1)) + 2 * (v(1, 0) - v(-1, 0)) + (v(1, 1) - v(-1, 1));
     Expr gy = (v(-1, 1) + 2 * v(0, 1) + v(1, 1)) - (v(-1, -1) + 2 * v(0, -1) + v(1, -1));
     return {gx, gy};
@@ -46,14 +46,20 @@ public:
 
     void generate() {
         Var x("x"), y("y");
-        auto [gx, gy] = Gradients(Window3<Input<Buffer<uint8_t>>>{src, x, y});
-        Expr p = cast<uint32_t>(abs(gx)), q = cast<uint32_t>(abs(gy));
+        // 8-bit gradients fit 16-bit lanes (|g| <= 1020).
+        auto [gx, gy] = Gradients<int16_t>(Window3<Input<Buffer<uint8_t>>>{src, x, y});
+        Expr p = cast<uint16_t>(abs(gx)), q = cast<uint16_t>(abs(gy));
         Expr mx = max(p, q), mn = min(p, q);
-        // The quotient is at most 256 since mn <= mx; the clamp also tells
-        // bounds inference so.
-        Expr i = clamp(cast<int32_t>(halideqk::exact_quotient_estimate(mn << 8, max(mx, 1))), 0, 256);
-        // The clamp to 0 only tells bounds inference what the types imply.
-        Expr m = clamp(cast<int32_t>(min((cast<uint32_t>(Hypot(i)) * mx) >> 14, 255)), 0, 255);
+        // Every ratio entry is at least 16384, so from mx = 256 on the
+        // magnitude saturates at 255.  Below that the quotient 256 mn / mx
+        // (at most 256) takes 16-bit lanes, and (H * mx) >> 14 is the high
+        // half of the 16-bit product (2H) * (2mx).
+        Expr small = min(mx, 255);
+        Expr i = halideqk::exact_quotient_small(min(mn, small) << 8, max(small, 1));
+        Expr twiceH = cast<uint16_t>(Hypot(clamp(cast<int32_t>(i), 0, 256)) * 2);
+        Expr product = cast<uint16_t>((cast<uint32_t>(twiceH) * cast<uint32_t>(small * 2)) >> 16);
+        Expr m = cast<int32_t>(select(mx > 255, cast<uint16_t>(255), min(product, 255)));
+        m = clamp(m, 0, 255);  // tells bounds inference what the types imply
         output(x, y) = table(m);
         halideqk::schedule_filter<uint8_t>(get_target(), output, x, y, src);
     }
@@ -72,7 +78,7 @@ public:
 
     void generate() {
         Var x("x"), y("y");
-        auto [gx, gy] = Gradients(Window3<Input<Buffer<uint16_t>>>{src, x, y});
+        auto [gx, gy] = Gradients<int32_t>(Window3<Input<Buffer<uint16_t>>>{src, x, y});
         Expr dx = cast<double>(gx), dy = cast<double>(gy);
         Expr sq = strict_float(cast<float>(dx * dx + dy * dy));
         Expr m = clamp(cast<int32_t>(strict_float(sqrt(sq))), 0, 32768);

@@ -62,7 +62,9 @@ Expr FacetOf(Facet op, const W &a) {
     } else {
         Expr sum = cast<uint32_t>(a.at(0));
         for (int i = 1; i < 9; ++i) sum = sum + cast<uint32_t>(a.at(i));
-        if (op == Facet::Average) return cast<T>((sum + 4) / 9);
+        // Σx + 4 < 2^19 is exact in float, and the correctly rounded
+        // quotient floors to the integer one.
+        if (op == Facet::Average) return cast<T>(strict_float(floor(cast<float>(sum + 4) / 9.0f)));
         // V reaches 20 * 32768^2, beyond 32 bits.  It is formed in double,
         // where every term is an exact integer, and floor(V / 21) is exact
         // there too (a non-integral quotient is at least 1/21 from the next
