@@ -56,23 +56,6 @@ Expr BoxFilter(Box op, const W &a) {
     return Expr();
 }
 
-template <typename Traits>
-class BoxGenerator : public Generator<BoxGenerator<Traits>> {
-public:
-    HALIDEQK_TEMPLATE_GENERATOR(BoxGenerator);
-    using T = typename Traits::T;
-
-    Input<Buffer<T>> src{"src", 2};
-    Output<Buffer<T>> output{"output", 2};
-
-    void generate() {
-        Var x("x"), y("y");
-        Window3<Input<Buffer<T>>> a{src, x, y};
-        output(x, y) = BoxFilter<T>(Traits::kOp, a);
-        halideqk::schedule_filter<T>(this->get_target(), output, x, y, src);
-    }
-};
-
 // Pipeline arguments: the bordered source, the destination as input, then
 // the destination again as the output.
 template <typename T>
@@ -100,25 +83,15 @@ public:
 
 }  // namespace
 
-#define QK_BOX(Name, Type, OpName)               \
-    namespace {                                  \
-    struct Name##Traits {                        \
-        using T = Type;                          \
-        static constexpr Box kOp = Box::OpName;  \
-    };                                           \
-    using Name = BoxGenerator<Name##Traits>;     \
-    }                                            \
-    HALIDE_REGISTER_GENERATOR(Name, Name)
-
-QK_BOX(BlurRect, uint8_t, Blur)
-QK_BOX(BlurRectDeep, uint16_t, Blur)
-QK_BOX(BlurRectFloat, float, Blur)
-QK_BOX(BlurMoreRect, uint8_t, BlurMore)
-QK_BOX(BlurMoreRectDeep, uint16_t, BlurMore)
-QK_BOX(BlurMoreRectFloat, float, BlurMore)
-QK_BOX(SharpenRect, uint8_t, Sharpen)
-QK_BOX(SharpenRectDeep, uint16_t, Sharpen)
-QK_BOX(SharpenRectFloat, float, Sharpen)
+HALIDEQK_WINDOW_FILTER(BlurRect, uint8_t, BoxFilter, Box::Blur)
+HALIDEQK_WINDOW_FILTER(BlurRectDeep, uint16_t, BoxFilter, Box::Blur)
+HALIDEQK_WINDOW_FILTER(BlurRectFloat, float, BoxFilter, Box::Blur)
+HALIDEQK_WINDOW_FILTER(BlurMoreRect, uint8_t, BoxFilter, Box::BlurMore)
+HALIDEQK_WINDOW_FILTER(BlurMoreRectDeep, uint16_t, BoxFilter, Box::BlurMore)
+HALIDEQK_WINDOW_FILTER(BlurMoreRectFloat, float, BoxFilter, Box::BlurMore)
+HALIDEQK_WINDOW_FILTER(SharpenRect, uint8_t, BoxFilter, Box::Sharpen)
+HALIDEQK_WINDOW_FILTER(SharpenRectDeep, uint16_t, BoxFilter, Box::Sharpen)
+HALIDEQK_WINDOW_FILTER(SharpenRectFloat, float, BoxFilter, Box::Sharpen)
 
 namespace {
 using HighPassRect = HighPassGenerator<uint8_t>;

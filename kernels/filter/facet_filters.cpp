@@ -80,41 +80,14 @@ Expr FacetOf(Facet op, const W &a) {
     }
 }
 
-template <typename Traits>
-class FacetGenerator : public Generator<FacetGenerator<Traits>> {
-public:
-    HALIDEQK_TEMPLATE_GENERATOR(FacetGenerator);
-    using T = typename Traits::T;
-
-    Input<Buffer<T>> src{"src", 2};
-    Output<Buffer<T>> output{"output", 2};
-
-    void generate() {
-        Var x("x"), y("y");
-        Window3<Input<Buffer<T>>> a{src, x, y};
-        output(x, y) = FacetOf<T>(Traits::kOp, a);
-        halideqk::schedule_filter<T>(this->get_target(), output, x, y, src);
-    }
-};
-
 }  // namespace
 
-#define QK_FACET(Name, Type, OpName)               \
-    namespace {                                    \
-    struct Name##Traits {                          \
-        using T = Type;                            \
-        static constexpr Facet kOp = Facet::OpName; \
-    };                                             \
-    using Name = FacetGenerator<Name##Traits>;     \
-    }                                              \
-    HALIDE_REGISTER_GENERATOR(Name, Name)
-
-QK_FACET(FacetAverage, uint8_t, Average)
-QK_FACET(FacetAverageDeep, uint16_t, Average)
-QK_FACET(FacetAverageFloat, float, Average)
-QK_FACET(FacetVariance, uint8_t, Variance)
-QK_FACET(FacetVarianceDeep, uint16_t, Variance)
-QK_FACET(FacetVarianceFloat, float, Variance)
-QK_FACET(FacetSelect, uint8_t, Select)
-QK_FACET(FacetSelectDeep, uint16_t, Select)
-QK_FACET(FacetSelectFloat, float, Select)
+HALIDEQK_WINDOW_FILTER(FacetAverage, uint8_t, FacetOf, Facet::Average)
+HALIDEQK_WINDOW_FILTER(FacetAverageDeep, uint16_t, FacetOf, Facet::Average)
+HALIDEQK_WINDOW_FILTER(FacetAverageFloat, float, FacetOf, Facet::Average)
+HALIDEQK_WINDOW_FILTER(FacetVariance, uint8_t, FacetOf, Facet::Variance)
+HALIDEQK_WINDOW_FILTER(FacetVarianceDeep, uint16_t, FacetOf, Facet::Variance)
+HALIDEQK_WINDOW_FILTER(FacetVarianceFloat, float, FacetOf, Facet::Variance)
+HALIDEQK_WINDOW_FILTER(FacetSelect, uint8_t, FacetOf, Facet::Select)
+HALIDEQK_WINDOW_FILTER(FacetSelectDeep, uint16_t, FacetOf, Facet::Select)
+HALIDEQK_WINDOW_FILTER(FacetSelectFloat, float, FacetOf, Facet::Select)

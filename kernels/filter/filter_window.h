@@ -38,4 +38,39 @@ void schedule_filter(const Halide::Target &target, Halide::Func f, const Halide:
                         src.dim(1).extent() - 2 * border);
 }
 
+// A filter each of whose results is a function of the 3x3 window of its
+// source.  Traits gives the sample type T and
+// `static Halide::Expr Of(const Window3<...> &)`.  Pipeline arguments: the
+// bordered source, then the destination.
+template <typename Traits>
+class WindowFilter : public Halide::Generator<WindowFilter<Traits>> {
+public:
+    HALIDEQK_TEMPLATE_GENERATOR(WindowFilter);
+    using T = typename Traits::T;
+
+    Input<Halide::Buffer<T>> src{"src", 2};
+    Output<Halide::Buffer<T>> output{"output", 2};
+
+    void generate() {
+        Halide::Var x("x"), y("y");
+        Window3<Input<Halide::Buffer<T>>> a{src, x, y};
+        output(x, y) = Traits::Of(a);
+        schedule_filter<T>(this->get_target(), output, x, y, src);
+    }
+};
+
 }  // namespace halideqk
+
+// Registers pipeline `Name`: the window filter computing Function<Type>(Op, window).
+#define HALIDEQK_WINDOW_FILTER(Name, Type, Function, Op)                 \
+    namespace {                                                          \
+    struct Name##Traits {                                                \
+        using T = Type;                                                  \
+        template <typename W>                                            \
+        static Halide::Expr Of(const W &a) {                             \
+            return Function<Type>(Op, a);                                \
+        }                                                                \
+    };                                                                   \
+    using Name = halideqk::WindowFilter<Name##Traits>;                   \
+    }                                                                    \
+    HALIDE_REGISTER_GENERATOR(Name, Name)
