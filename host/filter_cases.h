@@ -33,7 +33,9 @@ inline const std::vector<RectSize> &FilterSizes() {
 class FilterRecord {
 public:
     FilterRecord(Rng &rng, int radius, bool deepTable) : bytes_(halideqk::FilterDataBytes(radius)) {
-        storage_.assign(bytes_ + 512 + 256 + 2 * 4097 + 16, 0);
+        // Room for: the record aligned to 8, the Sobel table moved up to 511
+        // bytes past it, the Deep table aligned to 2, and the contour table.
+        storage_.assign(8 + bytes_ + 511 + 256 + 2 + 2 * 4097 + 256, 0);
         uint8_t *base = storage_.data();
         for (size_t i = 0; i < storage_.size(); ++i) base[i] = uint8_t(rng());
         record_ = reinterpret_cast<SimpleFilterData *>(AlignUp(base, 8));
