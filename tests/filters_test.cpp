@@ -24,14 +24,8 @@ namespace {
 
 using namespace halideqk::sig;
 using test::Entry;
+using test::HostRoutine;
 using test::kSets;
-
-void *HostRoutine(const std::string &name) {
-    for (const host::RoutineInfo &r : host::BuiltRoutines())
-        if (name == r.name) return r.reference;
-    ADD_FAILURE() << "no host routine " << name;
-    return nullptr;
-}
 
 template <typename T>
 constexpr T kTop = sizeof(T) == 1 ? T(255) : sizeof(T) == 2 ? T(32768) : T(1);

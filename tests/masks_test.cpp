@@ -17,6 +17,7 @@ namespace {
 using namespace halideqk::sig;
 
 using test::Entry;
+using test::HostRoutine;
 using test::kSets;
 
 // Three 256 x 256 planes: the first holds its column, the second its row, so
@@ -92,13 +93,6 @@ const std::vector<PairCase> &PairCases() {
                                            }),
     };
     return cases;
-}
-
-void *HostRoutine(const std::string &name) {
-    for (const host::RoutineInfo &r : host::BuiltRoutines())
-        if (name == r.name) return r.reference;
-    ADD_FAILURE() << "no host routine " << name;
-    return nullptr;
 }
 
 // Index of the first differing byte of two planes, or -1.

@@ -11,6 +11,7 @@
 #include "frame/suites.h"
 #include "host/host_record.h"
 #include "host/plugin.h"
+#include "host/routine_list.h"
 
 namespace test {
 
@@ -48,5 +49,14 @@ Sig *Entry(const char *set, const std::string &name) {
 }
 
 inline const char *const kSets[] = {"sse41", "avx2"};
+
+// The host's own routine `name`; a missing one fails the test and comes
+// back null.
+inline void *HostRoutine(const std::string &name) {
+    for (const host::RoutineInfo &r : host::BuiltRoutines())
+        if (name == r.name) return r.reference;
+    ADD_FAILURE() << "no host routine " << name;
+    return nullptr;
+}
 
 }  // namespace test

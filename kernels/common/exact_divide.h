@@ -10,6 +10,16 @@
 
 namespace halideqk {
 
+// The correction the helpers below share: t is floor(n / q) or one off
+// either way, and the remainder n - t*q, formed with wrap-around in the
+// lanes' width and read as signed (type S), says which: below 0 means one
+// less, q or more means one more.
+template <typename S>
+Halide::Expr corrected_quotient(Halide::Expr n, Halide::Expr q, Halide::Expr t) {
+    Halide::Expr r = Halide::cast<S>(n - t * q);
+    return Halide::select(r < 0, t - 1, r >= Halide::cast<S>(q), t + 1, t);
+}
+
 // floor(n / q) for 0 <= n < 2^16 and 1 <= q < 2^14 whose quotient is at
 // most 2^10, as uint16.
 //
@@ -22,12 +32,10 @@ namespace halideqk {
 // discarded by the caller.
 inline Halide::Expr exact_quotient_small(Halide::Expr n, Halide::Expr q) {
     using Halide::cast;
-    using Halide::select;
     n = cast<uint16_t>(n);
     q = cast<uint16_t>(q);
     Halide::Expr t = cast<uint16_t>(cast<float>(n) * Halide::fast_inverse(cast<float>(q)));
-    Halide::Expr r = cast<int16_t>(n - t * q);
-    return select(r < 0, t - 1, r >= cast<int16_t>(q), t + 1, t);
+    return corrected_quotient<int16_t>(n, q, t);
 }
 
 // floor(n / q) for 0 <= n < 2^31 and 1 <= q < 2^16 whose quotient is below
@@ -40,12 +48,10 @@ inline Halide::Expr exact_quotient_small(Halide::Expr n, Halide::Expr q) {
 // says which: below 0 means one less, q or more means one more.
 inline Halide::Expr exact_quotient(Halide::Expr n, Halide::Expr q) {
     using Halide::cast;
-    using Halide::select;
     n = cast<uint32_t>(n);
     q = cast<uint32_t>(q);
     Halide::Expr t = cast<uint32_t>(Halide::strict_float(cast<float>(n) / cast<float>(q)));
-    Halide::Expr r = cast<int32_t>(n - t * q);
-    return select(r < 0, t - 1, r >= cast<int32_t>(q), t + 1, t);
+    return corrected_quotient<int32_t>(n, q, t);
 }
 
 // floor(n / q) for 0 <= n < 2^24 and 1 <= q < 2^16 whose quotient is below
@@ -58,12 +64,10 @@ inline Halide::Expr exact_quotient(Halide::Expr n, Halide::Expr q) {
 // read as signed, lies in (-q, 2q) and says which.
 inline Halide::Expr exact_quotient_estimate(Halide::Expr n, Halide::Expr q) {
     using Halide::cast;
-    using Halide::select;
     n = cast<uint32_t>(n);
     q = cast<uint32_t>(q);
     Halide::Expr t = cast<uint32_t>(cast<float>(n) * Halide::fast_inverse(cast<float>(q)));
-    Halide::Expr r = cast<int32_t>(n - t * q);
-    return select(r < 0, t - 1, r >= cast<int32_t>(q), t + 1, t);
+    return corrected_quotient<int32_t>(n, q, t);
 }
 
 }  // namespace halideqk

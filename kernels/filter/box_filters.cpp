@@ -9,7 +9,6 @@
 namespace {
 
 using namespace Halide;
-using halideqk::Window3;
 
 enum class Box { Blur, BlurMore, Sharpen };
 

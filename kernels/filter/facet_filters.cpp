@@ -7,7 +7,6 @@
 namespace {
 
 using namespace Halide;
-using halideqk::Window3;
 
 enum class Facet { Average, Variance, Select };
 
