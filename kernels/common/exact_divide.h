@@ -38,14 +38,15 @@ inline Halide::Expr exact_quotient_small(Halide::Expr n, Halide::Expr q) {
     return corrected_quotient<int16_t>(n, q, t);
 }
 
-// floor(n / q) for 0 <= n < 2^31 and 1 <= q < 2^16 whose quotient is below
+// floor(n / q) for 0 <= n < 2^32 and 1 <= q < 2^30 whose quotient is below
 // 2^17, as uint32.
 //
 // n rounds to float with a relative error of at most 2^-24, and the division
 // adds as much again, so the float quotient is within (n/q) * 2^-23 < 1/64 of
 // n/q and its truncation is floor(n / q) or one off.  The remainder
-// n - t*q, formed with wrap-around and read as signed, lies in (-2q, 2q) and
-// says which: below 0 means one less, q or more means one more.
+// n - t*q, formed with wrap-around and read as signed, lies in (-2q, 2q)
+// (inside int32) and says which: below 0 means one less, q or more means one
+// more.
 inline Halide::Expr exact_quotient(Halide::Expr n, Halide::Expr q) {
     using Halide::cast;
     n = cast<uint32_t>(n);

@@ -1,0 +1,73 @@
+// Arithmetic shared by the brush kernels.
+//
+// The 8-bit kernels resolve the fraction of a product a * b / 255 against a
+// noise byte z instead of rounding it:
+//
+//   dp = (rint(product * K) + z) >> 8,   K = 1.0039216f (bits 0x3F808081),
+//
+// the single-precision value nearest 256/255.  Each kernel forms its float
+// product in a fixed order, so every expression that holds one is built with
+// strict_float: Halide may otherwise reassociate or fuse it.
+//
+// The noise byte of a pixel comes from its entry k of the per-call position
+// table: noise[clamp(k, 0, E - 1)] with E the extent of the noise buffer
+// (the second byte of a pixel, where it uses two, at k + 1).
+#pragma once
+
+#include "Halide.h"
+#include "kernels/common/exact_divide.h"
+
+namespace halideqk {
+
+inline constexpr float kDitherScale = 1.0039216f;
+
+inline Halide::Expr f32(const Halide::Expr &e) { return Halide::cast<float>(e); }
+
+// (rint(product) + z) >> 8 as uint8; `product` is the scaled float product.
+inline Halide::Expr dithered(const Halide::Expr &product, const Halide::Expr &z) {
+    using Halide::cast;
+    return cast<uint8_t>((cast<int32_t>(Halide::round(product)) + cast<int32_t>(z)) >> 8);
+}
+
+// The noise position of pixel (x, y) of a rectangle `columns` wide.
+template <typename B>
+Halide::Expr noise_position(const B &index, const Halide::Var &x, const Halide::Var &y,
+                            const Halide::Expr &columns) {
+    return index(y * columns + x);
+}
+
+// Noise byte k + offset, clamped into the noise buffer (offset 0 or 1; the
+// clamp comes first so that k + offset cannot overflow).
+template <typename B>
+Halide::Expr noise_byte(const B &noise, const Halide::Expr &k, int offset) {
+    const Halide::Expr last = noise.dim(0).extent() - 1;
+    return noise(Halide::clamp(k, -offset, last - offset) + offset);
+}
+
+// The shared 256 x 256 division table, column b (the denominator) by row a.
+template <typename B>
+void constrain_div_table(B &divTable) {
+    divTable.dim(0).set_bounds(0, 256).set_stride(1);
+    divTable.dim(1).set_bounds(0, 256).set_stride(256);
+}
+
+// divTable(a, b): the rounded quotient 255 a / b of two 8-bit values.
+template <typename B>
+Halide::Expr divide(const B &divTable, const Halide::Expr &a, const Halide::Expr &b) {
+    return divTable(Halide::cast<int32_t>(b), Halide::cast<int32_t>(a));
+}
+
+// The 16-bit ratio a / u on the 0..32768 scale, rounded and saturated:
+// 32768 where u <= a, else (32768 a + u / 2) / u.  a and u are uint32 below
+// 2^17, so the quotient, where it is taken, is at most 32768 and its
+// numerator stays below 2^32.
+inline Halide::Expr ratio32768(const Halide::Expr &a, const Halide::Expr &u) {
+    using Halide::cast;
+    using Halide::select;
+    const Halide::Expr divides = u > a;
+    const Halide::Expr n = select(divides, a * cast<uint32_t>(32768) + u / 2, cast<uint32_t>(0));
+    const Halide::Expr q = select(divides, u, cast<uint32_t>(1));
+    return select(divides, exact_quotient(n, q), cast<uint32_t>(32768));
+}
+
+}  // namespace halideqk

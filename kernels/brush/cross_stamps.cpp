@@ -1,0 +1,77 @@
+// Cross stamps: the destination d moves toward the colour tip value k by the
+// fraction s of the source tip, and the ratio plane receives how much of the
+// new coverage comes from the stamp.  Where s is 0 the destination keeps d
+// and the ratio is 0.
+//
+// 8-bit, dithered with the pixel's noise byte z (one byte for both
+// products):
+//
+//   p = (rint((|k - d| * s) * K) + z) >> 8;  u = d + p, d - p or d as k is
+//   above, below or equal to d;  a = (rint((s * k) * K) + z) >> 8;
+//   ratio divTable(a, u)
+//
+// 16-bit, rounded:
+//
+//   u = (k s + (32768 - s) d + 16384) >> 15;  a = (k s + 16384) >> 15;
+//   ratio 0 where a is 0, else ratio32768(a, u)
+#include "kernels/brush/brush_math.h"
+#include "kernels/common/schedule.h"
+
+namespace {
+
+using namespace Halide;
+using halideqk::f32;
+using halideqk::kDitherScale;
+
+class CrossStamp : public Generator<CrossStamp> {
+public:
+    Input<Buffer<uint8_t>> dPtr{"dPtr", 2};
+    Input<Buffer<uint8_t>> srcTip{"srcTip", 2};
+    Input<Buffer<uint8_t>> colorTip{"colorTip", 2};
+    Input<Buffer<uint8_t>> noise{"noise", 1};
+    Input<Buffer<uint8_t>> divTable{"divTable", 2};
+    Input<Buffer<int32_t>> noiseIndex{"noiseIndex", 1};
+    Output<Buffer<>> output{"output", {UInt(8), UInt(8)}, 2};
+
+    void generate() {
+        Var x("x"), y("y");
+        Expr s = srcTip(x, y), k = colorTip(x, y), d = dPtr(x, y);
+        Expr z = halideqk::noise_byte(noise, halideqk::noise_position(noiseIndex, x, y, dPtr.dim(0).extent()), 0);
+        Expr g = absd(k, d);
+        Expr p = halideqk::dithered(strict_float((f32(g) * f32(s)) * kDitherScale), z);
+        Expr u = select(k > d, d + p, k < d, d - p, d);
+        Expr a = halideqk::dithered(strict_float((f32(s) * f32(k)) * kDitherScale), z);
+        Expr ratio = halideqk::divide(divTable, a, u);
+        output(x, y) = Tuple(select(s == 0, d, u), select(s == 0, cast<uint8_t>(0), ratio));
+
+        halideqk::constrain_div_table(divTable);
+        halideqk::schedule_rows_of<uint8_t>(get_target(), output, x, y, dPtr.dim(0).extent(),
+                                            dPtr.dim(1).extent());
+    }
+};
+
+class CrossStamp16 : public Generator<CrossStamp16> {
+public:
+    Input<Buffer<uint16_t>> dPtr{"dPtr", 2};
+    Input<Buffer<uint16_t>> srcTip{"srcTip", 2};
+    Input<Buffer<uint16_t>> colorTip{"colorTip", 2};
+    Output<Buffer<>> output{"output", {UInt(16), UInt(16)}, 2};
+
+    void generate() {
+        Var x("x"), y("y");
+        Expr s = cast<uint32_t>(srcTip(x, y)), k = cast<uint32_t>(colorTip(x, y)), d = cast<uint32_t>(dPtr(x, y));
+        Expr u = (k * s + (cast<uint32_t>(32768) - s) * d + 16384) >> 15;
+        Expr a = (k * s + 16384) >> 15;
+        Expr ratio = select(a == 0, cast<uint32_t>(0), halideqk::ratio32768(a, u));
+        output(x, y) = Tuple(select(s == 0, dPtr(x, y), cast<uint16_t>(u)),
+                             select(s == 0, cast<uint16_t>(0), cast<uint16_t>(ratio)));
+
+        halideqk::schedule_rows_of<uint16_t>(get_target(), output, x, y, dPtr.dim(0).extent(),
+                                             dPtr.dim(1).extent());
+    }
+};
+
+}  // namespace
+
+HALIDE_REGISTER_GENERATOR(CrossStamp, CrossStamp)
+HALIDE_REGISTER_GENERATOR(CrossStamp16, CrossStamp16)
