@@ -16,12 +16,19 @@ template <typename T>
 const T &OpaqueMaskValue();
 // The 8-bit Sobel filter's ratio table, one copy per routine set.
 extern const std::array<uint16_t, halideqk::kHypotEntries> HypotTable;
+// The noise position of each pixel of a tip whose rows of `columns` bytes lie
+// end to end: (tip, table, rows, columns, step, start, cursor), where cursor
+// is the host's noise bytes plus start.
+void ComputeNoiseIndexTable(const unsigned char *, int *, int, int, unsigned int, unsigned int,
+                            const unsigned char *);
 }  // namespace halide_sse41
 namespace halide_avx2 {
 #include "adapters/routines.def"
 template <typename T>
 const T &OpaqueMaskValue();
 extern const std::array<uint16_t, halideqk::kHypotEntries> HypotTable;
+void ComputeNoiseIndexTable(const unsigned char *, int *, int, int, unsigned int, unsigned int,
+                            const unsigned char *);
 }  // namespace halide_avx2
 #undef QK_BUILT
 #undef QK_TODO

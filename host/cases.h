@@ -213,6 +213,7 @@ inline Outcome ConstBlendCases(halideqk::sig::ConstDstMask8 *ref, halideqk::sig:
 #include "host/conversion_cases.h"
 #include "host/mask_cases.h"
 #include "host/filter_cases.h"
+#include "host/brush_cases.h"
 
 namespace host {
 
@@ -270,6 +271,17 @@ QK_CASES(FilterF, FilterCases)
 QK_CASES(MinOrMax3_8, MinOrMax3Cases)
 QK_CASES(MinOrMax3_16, MinOrMax3Cases)
 QK_CASES(MinOrMax3F, MinOrMax3Cases)
+QK_CASES(BrushTip8, BrushTip8Cases)
+QK_CASES(PencilTip16, PencilTip16Cases)
+QK_CASES(AirbrushTip8, AirbrushCases)
+QK_CASES(AirbrushTip16, AirbrushCases)
+QK_CASES(CrossBrush8, CrossBrushCases)
+QK_CASES(CrossBrush16, CrossBrushCases)
+QK_CASES(MaxCrossBrush16, MaxCrossBrush16Cases)
+QK_CASES(CrossStamp8, CrossStampCases)
+QK_CASES(CrossStamp16, CrossStampCases)
+QK_CASES(ScaleBrush, ScaleBrushCases)
+QK_CASES(SubtractTip, SubtractTipCases)
 #undef QK_CASES
 
 }  // namespace host

@@ -109,7 +109,7 @@ void HostRecord::rebuildRecord() {
 void HostRecord::announceNoise() {
     auto announce = reinterpret_cast<uint32_t (*)(const uint8_t *, uint32_t, uint32_t)>(
         table(halideqk::Suite::Core)[kCoreNoiseSlot]);
-    announce(noise_.data(), uint32_t(noise_.size()), uint32_t(noise_.size()));
+    announce(noise_.data(), noiseLength(), kNoiseWrap);
 }
 
 }  // namespace host

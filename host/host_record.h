@@ -46,8 +46,13 @@ public:
     void setSuiteCount(int32_t count);
     void appendSuite(const SuiteRecord &record);
 
-    // The host's noise buffer, announced through core slot 3.
+    // The host's noise buffer, announced through core slot 3 with one byte
+    // held back (the routines that read one past the announced length find
+    // it there) and a wrap distance a few rows' worth short of the length
+    // (positions run past the wrap inside a row).
     const std::vector<uint8_t> &noise() const { return noise_; }
+    uint32_t noiseLength() const { return uint32_t(noise_.size()) - 1; }
+    static constexpr uint32_t kNoiseWrap = 60013;
     void announceNoise();
 
 private:

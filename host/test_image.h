@@ -4,6 +4,7 @@
 // between rows or past the rectangle counts as a difference.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -107,6 +108,11 @@ public:
 
     T *ref() const { return reinterpret_cast<T *>(ref_->data() + layout_.origin); }
     T *cand() const { return reinterpret_cast<T *>(cand_->data() + layout_.origin); }
+
+    // Swaps the two copies' contents.  A routine whose result depends on
+    // its buffers' addresses runs both the host's and the plug-in's version
+    // on the ref() copy: host, exchange, plug-in, exchange.
+    void exchange() { std::swap_ranges(ref_->data(), ref_->data() + layout_.bytes, cand_->data()); }
 
     // Empty when both copies are byte-for-byte equal, else where they first differ.
     // Float images may be allowed `ulps` units in the last place.
