@@ -245,10 +245,7 @@ TEST(MaskRules, HoldInBothSets) {
 class Dissolve : public ::testing::Test {
 protected:
     void SetUp() override { test::ThePlugin(); }
-    void TearDown() override {
-        static host::HostRecord record;
-        test::AnnounceNoise(record.noise());
-    }
+    void TearDown() override { test::AnnounceHostNoise(); }
     std::vector<u8> Run(const char *set, std::vector<u8> mask) {
         Entry<halideqk::sig::DissolveMask>(set, "DissolveMask")(mask.data(), 3, -7, 2, 128, 128);
         return mask;

@@ -18,24 +18,36 @@ namespace test {
 // Announces `noise` as the host does, through the plug-in's core slot-3 hook
 // forwarding to the host's own routine, so that the plug-in and the host's
 // routines both see it.
-inline void AnnounceNoise(const std::vector<uint8_t> &noise) {
+inline void AnnounceNoise(const uint8_t *noise, uint32_t length, uint32_t wrap) {
     void *saved = halideQKOriginalCoreQKTable[3];
     halideQKOriginalCoreQKTable[3] = reinterpret_cast<void *>(&host::HostNoiseRoutine);
     auto hook = reinterpret_cast<uint32_t (*)(const uint8_t *, uint32_t, uint32_t)>(&HalideQKCoreNoiseHook);
-    hook(noise.data(), uint32_t(noise.size()), uint32_t(noise.size()));
+    hook(noise, length, wrap);
     halideQKOriginalCoreQKTable[3] = saved;
 }
+inline void AnnounceNoise(const std::vector<uint8_t> &noise) {
+    AnnounceNoise(noise.data(), uint32_t(noise.size()), uint32_t(noise.size()));
+}
 
-// The plug-in as the host's routines meet it: loaded, with the host's noise
-// buffer announced.
+// The reference host's own noise buffer, announced as the host does.
+inline const host::HostRecord &HostNoise() {
+    static host::HostRecord record;
+    return record;
+}
+inline void AnnounceHostNoise() {
+    AnnounceNoise(HostNoise().noise().data(), HostNoise().noiseLength(), host::HostRecord::kNoiseWrap);
+}
+
+// The plug-in as the host's routines meet it: loaded, with the division
+// table built (as start-up builds it) and the host's noise buffer announced.
 inline const host::Plugin &ThePlugin() {
     static host::Plugin plugin(host::DefaultPluginPath());
-    static const bool announced = [] {
-        static host::HostRecord record;
-        AnnounceNoise(record.noise());
+    static const bool ready = [] {
+        HalideInitAsmLoops();
+        AnnounceHostNoise();
         return true;
     }();
-    (void)announced;
+    (void)ready;
     return plugin;
 }
 
