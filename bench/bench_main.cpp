@@ -4,12 +4,13 @@
 //   x_sse41, x_avx2   speed-up over the host's routine
 //   mem_avx2          AVX2 bandwidth as a fraction of memcpy/memset
 // The reported time is the AVX2 routine's.  Sizes: 1x1 (per-call cost),
-// 64x64, 1024x1024, 4096x4096.  Conversions are also timed against OpenCV
+// 64x64, 1024x1024, 2048x2048, 4096x4096.  Conversions are also timed against OpenCV
 // (OpenCV/<routine>, counter x_opencv) when it is installed.
 #include <benchmark/benchmark.h>
 
 #include <string>
 
+#include "bench/noise_positions.h"
 #include "bench/timing.h"
 #include "frame/entry.h"
 #include "host/host_record.h"
@@ -61,10 +62,12 @@ int main(int argc, char **argv) {
             ->Args({1, 1})
             ->Args({64, 64})
             ->Args({1024, 1024})
+            ->Args({2048, 2048})
             ->Args({4096, 4096})
             ->UseManualTime()
             ->Unit(benchmark::kMicrosecond);
     }
+    RegisterNoisePositionBenchmarks(plugin);
 #ifdef HALIDEQK_HAVE_OPENCV
     RegisterOpenCvPeers(plugin);
 #endif
