@@ -8,7 +8,9 @@
 // (OpenCV/<routine>, counter x_opencv) when it is installed.
 #include <benchmark/benchmark.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 
 #include "bench/noise_positions.h"
 #include "bench/timing.h"
@@ -24,11 +26,13 @@ namespace {
 
 using bench::Seconds;
 
-void RunRoutine(benchmark::State &state, const host::RoutineInfo *r, void *sse41, void *avx2) {
+using MakeWorkload = std::function<host::Workload(void *routine, int rows, int columns)>;
+
+void RunRoutine(benchmark::State &state, MakeWorkload make, void *reference, void *sse41, void *avx2) {
     const int rows = int(state.range(0)), columns = int(state.range(1));
-    host::Workload w0 = r->workload(r->reference, rows, columns);
-    host::Workload w1 = r->workload(sse41, rows, columns);
-    host::Workload w2 = r->workload(avx2, rows, columns);
+    host::Workload w0 = make(reference, rows, columns);
+    host::Workload w1 = make(sse41, rows, columns);
+    host::Workload w2 = make(avx2, rows, columns);
     host::Workload mem = host::BandwidthBaseline(w2);
     double t0 = 0, t1 = 0, t2 = 0, tm = 0;
     for (auto _ : state) {
@@ -45,6 +49,32 @@ void RunRoutine(benchmark::State &state, const host::RoutineInfo *r, void *sse41
     state.SetBytesProcessed(int64_t(state.iterations() * w2.bytesMoved));
 }
 
+void Register(const std::string &name, MakeWorkload make, void *reference, void *sse41, void *avx2) {
+    benchmark::RegisterBenchmark(name.c_str(), RunRoutine, make, reference, sse41, avx2)
+        ->Args({1, 1})
+        ->Args({64, 64})
+        ->Args({1024, 1024})
+        ->Args({2048, 2048})
+        ->Args({4096, 4096})
+        ->UseManualTime()
+        ->Unit(benchmark::kMicrosecond);
+}
+
+// The general 8-bit blend entries also at their other pipelines: a null
+// source (Const), a null mask (Solid), or both.
+void RegisterBlend8Variants(const host::RoutineInfo &r, void *sse41, void *avx2) {
+    static const std::pair<const char *, host::Blend8Variant> variants[] = {
+        {"Const", host::Blend8Variant::Const},
+        {"Solid", host::Blend8Variant::Solid},
+        {"ConstSolid", host::Blend8Variant::ConstSolid}};
+    for (const auto &[suffix, variant] : variants) {
+        MakeWorkload make = [variant = variant](void *fn, int rows, int columns) {
+            return host::Blend8Workload(reinterpret_cast<halideqk::sig::Blend8 *>(fn), rows, columns, variant);
+        };
+        Register(std::string(r.name) + suffix, make, r.reference, sse41, avx2);
+    }
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -58,14 +88,8 @@ int main(int argc, char **argv) {
     for (const host::RoutineInfo &r : host::BuiltRoutines()) {
         void *sse41 = plugin.routine("sse41", r.name), *avx2 = plugin.routine("avx2", r.name);
         if (sse41 == nullptr || avx2 == nullptr) continue;
-        benchmark::RegisterBenchmark(r.name, RunRoutine, &r, sse41, avx2)
-            ->Args({1, 1})
-            ->Args({64, 64})
-            ->Args({1024, 1024})
-            ->Args({2048, 2048})
-            ->Args({4096, 4096})
-            ->UseManualTime()
-            ->Unit(benchmark::kMicrosecond);
+        Register(r.name, r.workload, r.reference, sse41, avx2);
+        if (std::string(r.signature) == "Blend8") RegisterBlend8Variants(r, sse41, avx2);
     }
     RegisterNoisePositionBenchmarks(plugin);
 #ifdef HALIDEQK_HAVE_OPENCV

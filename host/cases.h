@@ -214,6 +214,7 @@ inline Outcome ConstBlendCases(halideqk::sig::ConstDstMask8 *ref, halideqk::sig:
 #include "host/mask_cases.h"
 #include "host/filter_cases.h"
 #include "host/brush_cases.h"
+#include "host/blend8_cases.h"
 
 namespace host {
 
@@ -282,6 +283,7 @@ QK_CASES(CrossStamp8, CrossStampCases)
 QK_CASES(CrossStamp16, CrossStampCases)
 QK_CASES(ScaleBrush, ScaleBrushCases)
 QK_CASES(SubtractTip, SubtractTipCases)
+QK_CASES(Blend8, Blend8Cases)
 #undef QK_CASES
 
 }  // namespace host

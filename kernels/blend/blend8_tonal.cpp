@@ -1,0 +1,96 @@
+// Toning tools of the 8-bit blend entries: the destination changes by
+// itself under the effective mask eff = mul255(mask, opacity), through one
+// constant table.
+//   DodgeMidtones:   d + mul255(dodgeDelta[d], eff)
+//   BurnInMidtones:  d - mul255(burnDelta[d], eff)
+//   DodgeHighlights: min(255, (d * DBSlope[eff]) >> 15)
+//   BurnInShadows:   p = (255 - d) * DBSlope[eff]; 255 - (p >> 15) if p < 255 * 32768, else 0
+// Arguments: "dst", "mask", "opacity", the table, and the destination again
+// as the output.  The Solid variants have one eff for the whole call, so
+// the result is a function of d alone: it is tabled once per call and each
+// sample does one lookup (or, for the slope tools, one multiply).
+#include "kernels/common/blend_math.h"
+#include "kernels/common/schedule.h"
+
+namespace {
+
+using namespace Halide;
+using halideqk::mul255;
+
+enum class Tool { DodgeMidtones, BurnInMidtones, DodgeHighlights, BurnInShadows };
+
+Expr Toned(Tool tool, Expr d, Expr eff, const std::function<Expr(Expr)> &table) {
+    switch (tool) {
+        case Tool::DodgeMidtones: return cast<uint8_t>(d + mul255(table(cast<int32_t>(d)), eff));
+        case Tool::BurnInMidtones: return cast<uint8_t>(d - mul255(table(cast<int32_t>(d)), eff));
+        case Tool::DodgeHighlights: {
+            const Expr slope = cast<uint32_t>(table(cast<int32_t>(eff)));
+            return cast<uint8_t>(min((cast<uint32_t>(d) * slope) >> 15, 255));
+        }
+        case Tool::BurnInShadows: {
+            const Expr p = cast<uint32_t>(255 - d) * cast<uint32_t>(table(cast<int32_t>(eff)));
+            return select(p < cast<uint32_t>(255 * 32768), cast<uint8_t>(255 - (p >> 15)), cast<uint8_t>(0));
+        }
+    }
+    return Expr();
+}
+
+template <typename Traits>
+class Blend8Tonal : public Generator<Blend8Tonal<Traits>> {
+public:
+    HALIDEQK_TEMPLATE_GENERATOR(Blend8Tonal<Traits>);
+    using Entry = typename Traits::Entry;
+
+    Input<Buffer<uint8_t>> dst{"dst", 2};
+    Input<Buffer<uint8_t>> mask{"mask", Traits::kMaskDims};
+    Input<uint8_t> opacity{"opacity"};
+    Input<Buffer<Entry>> table{Traits::kTable, 1};
+    Output<Buffer<uint8_t>> output{Traits::kOutput, 2};
+
+    void generate() {
+        Var x("x"), y("y"), i("i");
+        const auto lookup = [&](Expr index) { return table(index); };
+        table.dim(0).set_bounds(0, 256);
+        const Expr d = dst(x, y);
+        if (Traits::kMaskDims == 0) {
+            const Expr eff = mul255(mask(), opacity);
+            const bool slope = Traits::kTool == Tool::DodgeHighlights || Traits::kTool == Tool::BurnInShadows;
+            if (slope) {
+                output(x, y) = Toned(Traits::kTool, d, eff, lookup);
+            } else {
+                Func toned("toned");
+                toned(i) = Toned(Traits::kTool, cast<uint8_t>(i), eff, lookup);
+                toned.compute_root().bound(i, 0, 256);
+                output(x, y) = toned(cast<int32_t>(d));
+            }
+        } else {
+            output(x, y) = Toned(Traits::kTool, d, mul255(mask(x, y), opacity), lookup);
+        }
+        halideqk::schedule_rows_of<uint8_t>(this->get_target(), output, x, y, output.dim(0).extent(),
+                                            output.dim(1).extent());
+    }
+};
+
+}  // namespace
+
+#define QK_TONAL_VARIANT(Name, Variant, MaskDims, EntryType, TableName)   \
+    namespace {                                                          \
+    struct Blend8##Name##Variant##Traits {                               \
+        static constexpr Tool kTool = Tool::Name;                        \
+        static constexpr int kMaskDims = MaskDims;                       \
+        using Entry = EntryType;                                         \
+        static constexpr const char *kTable = TableName;                 \
+        static constexpr const char *kOutput = "Blend8" #Name "_output"; \
+    };                                                                   \
+    using Blend8##Name##Variant = Blend8Tonal<Blend8##Name##Variant##Traits>; \
+    }                                                                    \
+    HALIDE_REGISTER_GENERATOR(Blend8##Name##Variant, Blend8##Name##Variant)
+
+#define QK_TONAL(Name, EntryType, TableName)                \
+    QK_TONAL_VARIANT(Name, , 2, EntryType, TableName)       \
+    QK_TONAL_VARIANT(Name, Solid, 0, EntryType, TableName)
+
+QK_TONAL(DodgeMidtones, uint8_t, "dodgeDelta")
+QK_TONAL(BurnInMidtones, uint8_t, "burnDelta")
+QK_TONAL(DodgeHighlights, uint16_t, "DBSlope")
+QK_TONAL(BurnInShadows, uint16_t, "DBSlope")
