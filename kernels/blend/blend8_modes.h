@@ -7,7 +7,6 @@
 #pragma once
 
 #include "kernels/common/blend_math.h"
-#include "kernels/common/exact_divide.h"
 
 namespace halideqk::blend8 {
 
@@ -25,11 +24,19 @@ inline Expr u8(Expr e) { return cast<uint8_t>(e); }
 inline Expr u16(Expr e) { return cast<uint16_t>(e); }
 inline Expr i16(Expr e) { return cast<int16_t>(e); }
 
-// (255 * n + q / 2) / q, exact, for lanes where the quotient is at most 255;
-// q is raised to 1 so that lanes the caller discards stay harmless.
+// floor(n / q) for n < 2^24 and q >= 1, through one single-precision
+// division: n and q are exact in float, and the correctly rounded quotient
+// lies within (n + q) * 2^-24 / q < 1 / q of n / q, closer than the next
+// integer above a non-integral n / q, so its truncation is the floor.
+inline Expr float_quotient(Expr n, Expr q) {
+    return cast<uint16_t>(Halide::strict_float(cast<float>(n) / cast<float>(q)));
+}
+
+// (255 * n + q / 2) / q for lanes where the quotient is at most 255; q is
+// raised to 1 so that lanes the caller discards stay harmless.
 inline Expr rounded_ratio(Expr n, Expr q) {
     q = Halide::max(u16(q), 1);
-    return u8(exact_quotient_small(u16(n) * 255 + q / 2, q));
+    return u8(float_quotient(u16(n) * 255 + q / 2, q));
 }
 
 // 2s - 256 + (1 if s >= 192): the doubled source modulo 256 plus
@@ -62,7 +69,7 @@ inline Expr hard_mix(Expr s, Expr d, Expr eff) {
     const Expr y = mul255(255 - s, k);
     const Expr x = u8(d - y);
     return select(d <= y, Expr(uint8_t(0)), u16(x) + k >= 255, Expr(uint8_t(255)),
-                  u8(exact_quotient_small(u16(x) * 255 + u16(255 - k) / 2, u16(255 - k))));
+                  u8(float_quotient(u16(x) * 255 + u16(255 - k) / 2, u16(255 - k))));
 }
 
 inline Expr linear_light(Expr s, Expr d, Expr eff) {

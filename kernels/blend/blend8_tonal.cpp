@@ -29,7 +29,8 @@ Expr Toned(Tool tool, Expr d, Expr eff, const std::function<Expr(Expr)> &table) 
         }
         case Tool::BurnInShadows: {
             const Expr p = cast<uint32_t>(255 - d) * cast<uint32_t>(table(cast<int32_t>(eff)));
-            return select(p < cast<uint32_t>(255 * 32768), cast<uint8_t>(255 - (p >> 15)), cast<uint8_t>(0));
+            // p >= 255 * 32768 exactly when p >> 15 reaches 255, which gives 0.
+            return cast<uint8_t>(255 - min(p >> 15, 255));
         }
     }
     return Expr();
