@@ -15,8 +15,8 @@ namespace host_ref {
 
 namespace {
 
-int Low32(uint64_t field) { return int32_t(uint32_t(field)); }
-int Byte0(uint64_t field) { return int(field & 0xFF); }
+using halideqk::FirstByte;
+using halideqk::RowBytes;
 
 // (255 * n + q / 2) / q.
 int RoundedRatio(int n, int q) { return (255 * n + q / 2) / q; }
@@ -25,11 +25,11 @@ int Clamp255(int v) { return std::min(255, std::max(0, v)); }
 template <typename F>
 void Each(const Blend8Parameters *p, F mode) {
     if (p == nullptr || p->destination == nullptr) return;
-    const int constant = Byte0(p->constantSource), opacity = Byte0(p->opacity);
+    const int constant = FirstByte(p->constantSource), opacity = FirstByte(p->opacity);
     for (int y = 0; y < p->rows; ++y) {
-        const uint8_t *s = p->source ? p->source + long(y) * Low32(p->sourceRowBytes) : nullptr;
-        const uint8_t *m = p->mask ? p->mask + long(y) * Low32(p->maskRowBytes) : nullptr;
-        uint8_t *d = p->destination + long(y) * Low32(p->destinationRowBytes);
+        const uint8_t *s = p->source ? p->source + long(y) * RowBytes(p->sourceRowBytes) : nullptr;
+        const uint8_t *m = p->mask ? p->mask + long(y) * RowBytes(p->maskRowBytes) : nullptr;
+        uint8_t *d = p->destination + long(y) * RowBytes(p->destinationRowBytes);
         for (int x = 0; x < p->columns; ++x) {
             const int eff = Mul255(m ? m[x] : 255, opacity);
             d[x] = uint8_t(mode(s ? s[x] : constant, d[x], eff));
