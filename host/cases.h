@@ -215,6 +215,7 @@ inline Outcome ConstBlendCases(halideqk::sig::ConstDstMask8 *ref, halideqk::sig:
 #include "host/filter_cases.h"
 #include "host/brush_cases.h"
 #include "host/blend8_cases.h"
+#include "host/colour_cases.h"
 
 namespace host {
 
@@ -284,6 +285,11 @@ QK_CASES(CrossStamp16, CrossStampCases)
 QK_CASES(ScaleBrush, ScaleBrushCases)
 QK_CASES(SubtractTip, SubtractTipCases)
 QK_CASES(Blend8, Blend8Cases)
+QK_CASES(Color8, ColourCases)
+QK_CASES(Color16, ColourCases)
+QK_CASES(ColorF, ColourCases)
+QK_CASES(ColorConst8, ColourConstCases)
+QK_CASES(ColorSolid8, ColourSolidCases)
 #undef QK_CASES
 
 }  // namespace host
