@@ -56,22 +56,12 @@ void StressColours(PlaneSet<T> &p, int first, const RectSize &s, int rowBytes, R
 // are the source, 3..5 the destination, 6 the mask.
 template <typename T, typename F>
 Outcome OverColourShapes(Rng &rng, int ulps, F one) {
-    Outcome out;
-    auto run = [&](const RectSize &s, int srb, int drb, int mrb, GuardedBuffer::Align align) {
-        PlaneSet<T> p(s, {srb, srb, srb, drb, drb, drb, mrb}, align, rng,
-                      {"src1", "src2", "src3", "dst1", "dst2", "dst3", "mask"});
-        StressColours(p, 0, s, srb, rng);
-        StressColours(p, 3, s, drb, rng);
-        const std::string args = one(p, s, srb, drb, mrb);
-        out.record(Describe(s, {srb, drb, mrb}) + args, p.difference(ulps));
-    };
-    for (const RectSize &s : RectSizes()) {
-        const std::vector<int> v = RowBytesVariants(s.columns, sizeof(T));
-        for (size_t i = 0; i < v.size(); ++i)
-            for (auto align : kAligns) run(s, v[i], v[(i + 1) % v.size()], v[(i + 2) % v.size()], align);
-    }
-    for (const RectSize &s : EmptyRectSizes()) run(s, 64, 64, 64, GuardedBuffer::Align::Start);
-    return out;
+    return OverShapes<T>(rng, ulps, {"src1", "src2", "src3", "dst1", "dst2", "dst3", "mask"}, {0, 0, 0, 1, 1, 1, 2},
+                         [&](PlaneSet<T> &p, const RectSize &s, const std::vector<int> &rb) {
+                             StressColours(p, 0, s, rb[0], rng);
+                             StressColours(p, 3, s, rb[1], rng);
+                             return one(p, s, rb[0], rb[1], rb[2]);
+                         });
 }
 
 // ---- (src1, src2, src3, dst1, dst2, dst3, mask, rows, columns, srcRowBytes, dstRowBytes, maskRowBytes)

@@ -13,8 +13,7 @@ struct WorkloadFor<void(const T *, const T *, const T *, T *, T *, T *, const T 
     static Workload make(Fn *fn, int rows, int columns) {
         Workload w;
         w.storage = detail::Planes<T>(7, rows, columns);
-        std::vector<T *> p;
-        for (auto &plane : w.storage) p.push_back(detail::Data<T>(plane));
+        const std::vector<T *> p = detail::PlanePointers<T>(w.storage);
         const int rb = columns * int(sizeof(T));
         w.run = [=] { fn(p[0], p[1], p[2], p[3], p[4], p[5], p[6], rows, columns, rb, rb, rb); };
         w.bytesMoved = 10.0 * rows * rb;
@@ -27,8 +26,7 @@ struct WorkloadFor<halideqk::sig::ColorConst8> {
     static Workload make(halideqk::sig::ColorConst8 *fn, int rows, int columns) {
         Workload w;
         w.storage = detail::Planes<u8>(4, rows, columns);
-        std::vector<u8 *> p;
-        for (auto &plane : w.storage) p.push_back(plane->data());
+        const std::vector<u8 *> p = detail::PlanePointers<u8>(w.storage);
         w.run = [=] { fn(0x1C4, 0x37, 0x9A, p[0], p[1], p[2], p[3], rows, columns, columns, columns); };
         w.bytesMoved = 7.0 * rows * columns;
         return w;
@@ -40,8 +38,7 @@ struct WorkloadFor<halideqk::sig::ColorSolid8> {
     static Workload make(halideqk::sig::ColorSolid8 *fn, int rows, int columns) {
         Workload w;
         w.storage = detail::Planes<u8>(6, rows, columns);
-        std::vector<u8 *> p;
-        for (auto &plane : w.storage) p.push_back(plane->data());
+        const std::vector<u8 *> p = detail::PlanePointers<u8>(w.storage);
         w.run = [=] { fn(p[0], p[1], p[2], p[3], p[4], p[5], rows, columns, columns, columns); };
         w.bytesMoved = 9.0 * rows * columns;
         return w;

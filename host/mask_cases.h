@@ -3,6 +3,7 @@
 // the scalar arguments drawn afresh for each case.
 #pragma once
 
+#include <algorithm>
 #include <climits>
 #include <initializer_list>
 #include <memory>
@@ -38,26 +39,39 @@ private:
 
 // Runs `one(planes, shape, rowBytes)` over every shape, row-bytes mix and
 // guard alignment, and over the empty sizes; `one` calls both routines and
-// returns a description of its scalar arguments.
+// returns a description of its scalar arguments.  Planes share row bytes by
+// group: plane k has the row bytes of group[k], and `one` gets one value per
+// group.
 template <typename T, typename F>
-Outcome OverShapes(Rng &rng, int ulps, std::initializer_list<const char *> names, F one) {
+Outcome OverShapes(Rng &rng, int ulps, std::initializer_list<const char *> names, const std::vector<int> &group,
+                   F one) {
     Outcome out;
-    const size_t n = names.size();
+    const size_t groups = size_t(*std::max_element(group.begin(), group.end())) + 1;
     auto run = [&](const RectSize &s, const std::vector<int> &rb, GuardedBuffer::Align align) {
-        PlaneSet<T> planes(s, rb, align, rng, names);
+        std::vector<int> planeRowBytes;
+        for (int g : group) planeRowBytes.push_back(rb[size_t(g)]);
+        PlaneSet<T> planes(s, planeRowBytes, align, rng, names);
         const std::string args = one(planes, s, rb);
         out.record(Describe(s, rb) + args, planes.difference(ulps));
     };
     for (const RectSize &s : RectSizes()) {
         const std::vector<int> v = RowBytesVariants(s.columns, sizeof(T));
         for (size_t i = 0; i < v.size(); ++i) {
-            std::vector<int> rb(n);
-            for (size_t k = 0; k < n; ++k) rb[k] = v[(i + k) % v.size()];
+            std::vector<int> rb(groups);
+            for (size_t k = 0; k < groups; ++k) rb[k] = v[(i + k) % v.size()];
             for (auto align : kAligns) run(s, rb, align);
         }
     }
-    for (const RectSize &s : EmptyRectSizes()) run(s, std::vector<int>(n, 64), GuardedBuffer::Align::Start);
+    for (const RectSize &s : EmptyRectSizes()) run(s, std::vector<int>(groups, 64), GuardedBuffer::Align::Start);
     return out;
+}
+
+// Every plane with its own row bytes.
+template <typename T, typename F>
+Outcome OverShapes(Rng &rng, int ulps, std::initializer_list<const char *> names, F one) {
+    std::vector<int> group(names.size());
+    for (size_t k = 0; k < group.size(); ++k) group[k] = int(k);
+    return OverShapes<T>(rng, ulps, names, group, one);
 }
 
 // A scalar argument: the ends of its range often, anything otherwise.

@@ -17,6 +17,14 @@ std::vector<std::shared_ptr<std::vector<uint8_t>>> Planes(int planes, int rows, 
     return v;
 }
 
+// The sample pointers of planes made by Planes.
+template <typename T>
+std::vector<T *> PlanePointers(const std::vector<std::shared_ptr<std::vector<uint8_t>>> &planes) {
+    std::vector<T *> p;
+    for (const auto &plane : planes) p.push_back(Data<T>(plane));
+    return p;
+}
+
 }  // namespace detail
 
 // (src, dst, 4 x int, value), in place: src and dst read, dst written.

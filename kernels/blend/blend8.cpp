@@ -33,9 +33,7 @@ public:
     }
 };
 
-// Soft light through the delta tables:
-//   s >= 128: d + mul255(mul255(dodgeDelta[d], 2s - 256), eff)
-//   s <  128: d - mul255(mul255(burnDelta[d], 255 - 2s), eff)
+// Soft light through the delta tables.
 template <typename Traits>
 class SoftLightGen : public Generator<SoftLightGen<Traits>> {
 public:
@@ -55,10 +53,7 @@ public:
         const Expr eff = mul255(halideqk::at(mask, Traits::kMaskDims, x, y), opacity);
         const Expr d = dst(x, y);
         const Expr index = cast<int32_t>(d);
-        const Expr dodge = mul255(dodgeDelta(index), cast<uint8_t>(s * 2));
-        const Expr burn = mul255(burnDelta(index), cast<uint8_t>(255 - s * 2));
-        output(x, y) =
-            select(s >= 128, cast<uint8_t>(d + mul255(dodge, eff)), cast<uint8_t>(d - mul255(burn, eff)));
+        output(x, y) = b8::soft_light(s, d, eff, dodgeDelta(index), burnDelta(index));
         dodgeDelta.dim(0).set_bounds(0, 256);
         burnDelta.dim(0).set_bounds(0, 256);
         halideqk::schedule_rows_of<uint8_t>(this->get_target(), output, x, y, output.dim(0).extent(),

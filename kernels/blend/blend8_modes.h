@@ -79,6 +79,15 @@ inline Expr linear_light(Expr s, Expr d, Expr eff) {
     return select(eff == 0, d, u8(Halide::clamp(i16(d) + delta - 1, 0, 255)));
 }
 
+// Soft light, given the delta-table entries at d:
+//   s >= 128: d + mul255(mul255(dodgeDelta[d], 2s - 256), eff)
+//   s <  128: d - mul255(mul255(burnDelta[d], 255 - 2s), eff)
+inline Expr soft_light(Expr s, Expr d, Expr eff, Expr dodge_delta, Expr burn_delta) {
+    const Expr dodge = mul255(dodge_delta, u8(s * 2));
+    const Expr burn = mul255(burn_delta, u8(255 - s * 2));
+    return select(s >= 128, u8(d + mul255(dodge, eff)), u8(d - mul255(burn, eff)));
+}
+
 // The result of `mode` for source s, destination d and effective mask eff,
 // all 8-bit.
 inline Expr blend(Mode mode, Expr s, Expr d, Expr eff) {

@@ -13,26 +13,13 @@ namespace {
 using namespace Halide;
 using namespace halideqk::colour;
 
-// Integer result colour; `keep` is true where the destination stays exactly
-// as it is.
-Colour IntegerResult(Mode mode, const Colour &s, const Colour &d, int max, Expr &keep) {
-    keep = Internal::const_false();
-    switch (mode) {
-        case Mode::Hue: return SetLum(SetSat(s, ChannelRange(d), max), Lum(d), max);
-        case Mode::Sat: return SetLum(SetSat(d, ChannelRange(s), max), Lum(d), max);
-        case Mode::Color: return SetLum(s, Lum(d), max);
-        case Mode::Luminosity: return SetLum(d, Lum(s), max);
-        case Mode::Lighter: keep = !(Lum(s) > Lum(d)); return s;
-        case Mode::Darker: keep = !(Lum(s) < Lum(d)); return s;
-    }
-    return d;
-}
-
 // 8-bit: the rounded, sign-symmetric interpolation.  Deep: one arithmetic
 // shift of the signed difference times the mask.
+// d and m are samples, r the 32-bit result channel.
 Expr MixInteger(Expr d, Expr r, Expr m, int max) {
-    if (max == 255) return halideqk::interp255(d, r, m);
-    return cast<uint16_t>(d + (((r - d) * m + 16384) >> 15));
+    if (max == 255) return halideqk::interp255(d, cast<uint8_t>(r), m);
+    Expr di = cast<int32_t>(d);
+    return cast<uint16_t>(di + (((r - di) * cast<int32_t>(m) + 16384) >> 15));
 }
 
 Colour FloatOutput(Mode mode, const Colour &s, const Colour &d, Expr m) {
@@ -101,13 +88,8 @@ public:
                 di[i] = cast<int32_t>(d[i]);
             }
             Expr keep;
-            Colour r = IntegerResult(Traits::kMode, si, di, max, keep);
-            Expr mi = cast<int32_t>(m);
-            for (int i = 0; i < 3; ++i) {
-                Expr mixed = max == 255 ? MixInteger(d[i], cast<uint8_t>(r[i]), m, max)
-                                        : MixInteger(di[i], r[i], mi, max);
-                out[i] = select(keep, d[i], cast<T>(mixed));
-            }
+            Colour r = Result(Traits::kMode, si, di, max, keep);
+            for (int i = 0; i < 3; ++i) out[i] = select(keep, d[i], cast<T>(MixInteger(d[i], r[i], m, max)));
         }
         // The outputs are the destination planes themselves.  Each output
         // plane is a separate store, so the three results are computed one

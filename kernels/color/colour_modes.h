@@ -102,4 +102,19 @@ inline Colour SetSatF(const Colour &a, Expr s) {
     return r;
 }
 
+// Integer result colour of `mode`; `keep` is true where the destination
+// stays exactly as it is.
+inline Colour Result(Mode mode, const Colour &s, const Colour &d, int max, Expr &keep) {
+    keep = Halide::Internal::const_false();
+    switch (mode) {
+        case Mode::Hue: return SetLum(SetSat(s, ChannelRange(d), max), Lum(d), max);
+        case Mode::Sat: return SetLum(SetSat(d, ChannelRange(s), max), Lum(d), max);
+        case Mode::Color: return SetLum(s, Lum(d), max);
+        case Mode::Luminosity: return SetLum(d, Lum(s), max);
+        case Mode::Lighter: keep = !(Lum(s) > Lum(d)); return s;
+        case Mode::Darker: keep = !(Lum(s) < Lum(d)); return s;
+    }
+    return d;
+}
+
 }  // namespace halideqk::colour
