@@ -216,6 +216,7 @@ inline Outcome ConstBlendCases(halideqk::sig::ConstDstMask8 *ref, halideqk::sig:
 #include "host/brush_cases.h"
 #include "host/blend8_cases.h"
 #include "host/colour_cases.h"
+#include "host/planar_cases.h"
 
 namespace host {
 
@@ -290,6 +291,10 @@ QK_CASES(Color16, ColourCases)
 QK_CASES(ColorF, ColourCases)
 QK_CASES(ColorConst8, ColourConstCases)
 QK_CASES(ColorSolid8, ColourSolidCases)
+QK_CASES(PlanarOver, PlanarCases)
+QK_CASES(PlanarAtop, PlanarCases)
+QK_CASES(PlanarOverStrength, PlanarCases)
+QK_CASES(PlanarAtopStrength, PlanarCases)
 #undef QK_CASES
 
 }  // namespace host

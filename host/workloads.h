@@ -182,3 +182,4 @@ struct WorkloadFor<void(short, uint8_t *, const uint8_t *, int, int, int, int)> 
 #include "host/brush_workloads.h"
 #include "host/blend8_workloads.h"
 #include "host/colour_workloads.h"
+#include "host/planar_workloads.h"
