@@ -18,8 +18,6 @@ namespace {
 using halideqk::FirstByte;
 using halideqk::RowBytes;
 
-// (255 * n + q / 2) / q.
-int RoundedRatio(int n, int q) { return (255 * n + q / 2) / q; }
 int Clamp255(int v) { return std::min(255, std::max(0, v)); }
 
 template <typename F>

@@ -9,6 +9,8 @@ namespace host_ref {
 // a * b / 255 rounded to nearest (never a tie).
 inline int Mul255(int a, int b) { return (2 * a * b + 255) / 510; }
 
+// (255 * n + q / 2) / q: n / q on the 0..255 scale, rounded.
+inline int RoundedRatio(int n, int q) { return (255 * n + q / 2) / q; }
 inline int Screen255(int a, int b) { return a + b - Mul255(a, b); }
 
 // d + (b - d) * w / 255 rounded to nearest, symmetric about d.

@@ -35,9 +35,6 @@ void Colour(const u8 *const s[3], const u8 *alpha, u8 *const d[3], int columns, 
     Mode(s[0], s[1], s[2], d[0], d[1], d[2], alpha, 1, columns, 0, 0, 0);
 }
 
-// (255 n + q / 2) / q.
-int Ratio(int n, int q) { return (255 * n + q / 2) / q; }
-
 // over: colour planes 0..2 and the alpha plane 3; atop: colour planes only.
 template <bool Over>
 void Planar(RowMix mix, bool normal, const u8 *const src[4], u8 *const dst[4], int strength, int rows,
@@ -54,9 +51,9 @@ void Planar(RowMix mix, bool normal, const u8 *const src[4], u8 *const dst[4], i
             const int ar = ab + as - Mul255(as, ab);
             int w;
             if (normal)
-                w = as == 0 ? 0 : ar <= as ? 255 : Ratio(as, ar);
+                w = as == 0 ? 0 : ar <= as ? 255 : RoundedRatio(as, ar);
             else
-                w = ar == ab ? 0 : ab == 0 ? 255 : Ratio(ar - ab, ar);
+                w = ar == ab ? 0 : ab == 0 ? 255 : RoundedRatio(ar - ab, ar);
             for (int i = 0; i < 3; ++i) d[i][x] = u8(Interp255(d[i][x], s[i][x], w));
             d[3][x] = u8(ar);
         }

@@ -120,12 +120,11 @@ public:
 
 private:
     // Cm for each channel: the 8-bit blend of the same mode, or the colour
-    // mode's result mixed in at eff.  Normal composites without it.
+    // mode's result mixed in at eff.  Normal's over form composites
+    // without it.
     void ModeMix(const Expr (&s)[3], const Expr (&d)[3], Expr eff, Expr (&mixed)[3]) {
         switch (Traits::kKind) {
             case Kind::Normal:
-                for (int i = 0; i < 3; ++i) mixed[i] = interp255(d[i], s[i], eff);
-                break;
             case Kind::Separable:
                 for (int i = 0; i < 3; ++i) mixed[i] = b8::blend(Traits::kBlend, s[i], d[i], eff);
                 break;
