@@ -112,4 +112,12 @@ private:
 // buffers such sizes describe.
 inline bool Empty(int rows, int columns) { return rows <= 0 || columns <= 0; }
 
+// True when a plane or table is missing.  Such a call leaves the destination
+// as it is: there is nothing sound to read or write, and a null buffer would
+// turn the pipeline call into a bounds query that computes nothing.
+template <typename... P>
+bool AnyNull(const P *...pointers) {
+    return ((pointers == nullptr) || ...);
+}
+
 }  // namespace halideqk

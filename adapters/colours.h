@@ -22,13 +22,6 @@ void ColourInPlace(BufferDesc (&s)[3], T *d1, T *d2, T *d3, BufferDesc &m, int r
              out[0].raw(), out[1].raw(), out[2].raw());
 }
 
-// A missing plane leaves the destination as it is: there is nothing sound to
-// read or write.
-template <typename... P>
-bool AnyNull(const P *...planes) {
-    return ((planes == nullptr) || ...);
-}
-
 // (src1, src2, src3, dst1, dst2, dst3, mask, rows, columns, srcRowBytes,
 // dstRowBytes, maskRowBytes), at any depth.
 template <auto Pipeline>

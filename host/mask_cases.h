@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <initializer_list>
 #include <memory>
 
 #include "host/cases.h"
@@ -18,7 +17,7 @@ template <typename T>
 class PlaneSet {
 public:
     PlaneSet(const RectSize &s, const std::vector<int> &rowBytes, GuardedBuffer::Align align, Rng &rng,
-             std::initializer_list<const char *> names)
+             const std::vector<const char *> &names)
         : names_(names) {
         for (size_t i = 0; i < names_.size(); ++i)
             planes_.push_back(std::make_unique<ImagePair<T>>(PlaneLayout<T>(s.rows, s.columns, rowBytes[i]),
@@ -43,7 +42,7 @@ private:
 // group: plane k has the row bytes of group[k], and `one` gets one value per
 // group.
 template <typename T, typename F>
-Outcome OverShapes(Rng &rng, int ulps, std::initializer_list<const char *> names, const std::vector<int> &group,
+Outcome OverShapes(Rng &rng, int ulps, const std::vector<const char *> &names, const std::vector<int> &group,
                    F one) {
     Outcome out;
     const size_t groups = size_t(*std::max_element(group.begin(), group.end())) + 1;
@@ -68,7 +67,7 @@ Outcome OverShapes(Rng &rng, int ulps, std::initializer_list<const char *> names
 
 // Every plane with its own row bytes.
 template <typename T, typename F>
-Outcome OverShapes(Rng &rng, int ulps, std::initializer_list<const char *> names, F one) {
+Outcome OverShapes(Rng &rng, int ulps, const std::vector<const char *> &names, F one) {
     std::vector<int> group(names.size());
     for (size_t k = 0; k < group.size(); ++k) group[k] = int(k);
     return OverShapes<T>(rng, ulps, names, group, one);

@@ -18,6 +18,10 @@ inline int Interp255(int d, int b, int w) {
     return b >= d ? d + Mul255(b - d, w) : d - Mul255(d - b, w);
 }
 
+// Luminosity of an 8-bit colour: weights summing to 16384, so a grey keeps
+// its value.
+inline int Luminosity(int c1, int c2, int c3) { return (4915 * c1 + 9667 * c2 + 1802 * c3 + 8192) >> 14; }
+
 inline uint32_t Mul32768(uint32_t a, uint32_t b) { return (a * b + 16384) >> 15; }
 
 // ((32768 - m) * d + b * m) / 32768, rounded.

@@ -16,7 +16,7 @@ struct Colour {
     int c[3];
 };
 
-int Lum(const Colour &a) { return (4915 * a.c[0] + 9667 * a.c[1] + 1802 * a.c[2] + 8192) >> 14; }
+int Lum(const Colour &a) { return Luminosity(a.c[0], a.c[1], a.c[2]); }
 
 // Indices of the minimum (ties to channel 1) and maximum (ties to channel 3)
 // channels; the middle one is what remains.
