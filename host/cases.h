@@ -217,6 +217,8 @@ inline Outcome ConstBlendCases(halideqk::sig::ConstDstMask8 *ref, halideqk::sig:
 #include "host/blend8_cases.h"
 #include "host/colour_cases.h"
 #include "host/planar_cases.h"
+#include "host/range_cases.h"
+#include "host/hue_sat_cases.h"
 
 namespace host {
 
@@ -295,6 +297,13 @@ QK_CASES(PlanarOver, PlanarCases)
 QK_CASES(PlanarAtop, PlanarCases)
 QK_CASES(PlanarOverStrength, PlanarCases)
 QK_CASES(PlanarAtopStrength, PlanarCases)
+QK_CASES(BlendRange1, Range1Cases)
+QK_CASES(BlendRange3, Range3Cases)
+QK_CASES(BlendRange4, Range4Cases)
+QK_CASES(BlendRange1A, Range1ACases)
+QK_CASES(BlendRange3A, Range3ACases)
+QK_CASES(BlendRange4A, Range4ACases)
+QK_CASES(MapRGBHueSat2, HueSatCases)
 #undef QK_CASES
 
 }  // namespace host

@@ -183,3 +183,4 @@ struct WorkloadFor<void(short, uint8_t *, const uint8_t *, int, int, int, int)> 
 #include "host/blend8_workloads.h"
 #include "host/colour_workloads.h"
 #include "host/planar_workloads.h"
+#include "host/range_workloads.h"
