@@ -13,6 +13,13 @@
 set(HALIDEQK_TARGET_sse41 x86-64-linux-sse41)
 set(HALIDEQK_TARGET_avx2 x86-64-linux-avx-avx2-fma-f16c-sse41)
 set(HALIDEQK_SETS sse41 avx2)
+# Under the thread sanitizer the runtime's thread pool and locks must tell it
+# about their synchronisation, or every pipeline call looks like a race.
+if (HALIDEQK_SANITIZE_THREAD)
+    foreach (set IN LISTS HALIDEQK_SETS)
+        string(APPEND HALIDEQK_TARGET_${set} -tsan)
+    endforeach ()
+endif ()
 
 function(halideqk_family FAMILY)
     cmake_parse_arguments(ARG "" "" "SOURCES;PIPELINES" ${ARGN})

@@ -74,23 +74,17 @@ Outcome RangeCases(Sig *ref, Sig *cand, Rng &rng, int ulps) {
     });
 }
 
-inline Outcome Range1Cases(halideqk::sig::BlendRange1 *r, halideqk::sig::BlendRange1 *c, Rng &g, int u) {
-    return RangeCases<1, false>(r, c, g, u);
-}
-inline Outcome Range3Cases(halideqk::sig::BlendRange3 *r, halideqk::sig::BlendRange3 *c, Rng &g, int u) {
-    return RangeCases<3, false>(r, c, g, u);
-}
-inline Outcome Range4Cases(halideqk::sig::BlendRange4 *r, halideqk::sig::BlendRange4 *c, Rng &g, int u) {
-    return RangeCases<4, false>(r, c, g, u);
-}
-inline Outcome Range1ACases(halideqk::sig::BlendRange1A *r, halideqk::sig::BlendRange1A *c, Rng &g, int u) {
-    return RangeCases<1, true>(r, c, g, u);
-}
-inline Outcome Range3ACases(halideqk::sig::BlendRange3A *r, halideqk::sig::BlendRange3A *c, Rng &g, int u) {
-    return RangeCases<3, true>(r, c, g, u);
-}
-inline Outcome Range4ACases(halideqk::sig::BlendRange4A *r, halideqk::sig::BlendRange4A *c, Rng &g, int u) {
-    return RangeCases<4, true>(r, c, g, u);
-}
+// The six forms as case runners of their signatures.
+#define HOST_RANGE_CASES(Runner, Sig, Sources, Masked)                                      \
+    inline Outcome Runner(halideqk::sig::Sig *ref, halideqk::sig::Sig *cand, Rng &rng, int ulps) { \
+        return RangeCases<Sources, Masked>(ref, cand, rng, ulps);                           \
+    }
+HOST_RANGE_CASES(Range1Cases, BlendRange1, 1, false)
+HOST_RANGE_CASES(Range3Cases, BlendRange3, 3, false)
+HOST_RANGE_CASES(Range4Cases, BlendRange4, 4, false)
+HOST_RANGE_CASES(Range1ACases, BlendRange1A, 1, true)
+HOST_RANGE_CASES(Range3ACases, BlendRange3A, 3, true)
+HOST_RANGE_CASES(Range4ACases, BlendRange4A, 4, true)
+#undef HOST_RANGE_CASES
 
 }  // namespace host

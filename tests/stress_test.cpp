@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -19,7 +20,9 @@ namespace {
 TEST(Concurrency, EightThreadsCallEveryFamilyAtOnceAndAgreeWithTheHost) {
     test::ThePlugin();
     constexpr int kThreads = 8;
-    constexpr auto kBudget = std::chrono::seconds(6);
+    // Six seconds on every commit; the long run sets HALIDEQK_STRESS_SECONDS.
+    const char *seconds = std::getenv("HALIDEQK_STRESS_SECONDS");
+    const auto kBudget = std::chrono::seconds(seconds ? std::atoi(seconds) : 6);
     const std::vector<host::RoutineInfo> &routines = host::BuiltRoutines();
     const int n = int(routines.size());
     std::atomic<int> checks{0}, runs{0};
@@ -31,10 +34,10 @@ TEST(Concurrency, EightThreadsCallEveryFamilyAtOnceAndAgreeWithTheHost) {
         host::Rng rng(1000 + t);
         const char *set = t % 2 ? "avx2" : "sse41";
         // Each thread walks the manifest from its own place with its own step,
-        // so different families overlap in time.
+        // so different families overlap in time; a long budget walks it again.
         const int step = 2 * t + 1;
-        for (int i = 0; i < n && std::chrono::steady_clock::now() < deadline; ++i) {
-            const host::RoutineInfo &r = routines[(t * n / kThreads + i * step) % n];
+        for (long i = 0; std::chrono::steady_clock::now() < deadline; ++i) {
+            const host::RoutineInfo &r = routines[size_t((t * n / kThreads + i * step) % n)];
             void *entry = test::ThePlugin().routine(set, r.name);
             const host::Outcome o = r.check(r.reference, entry, rng, host::FloatUlpsAllowed(set));
             ++checks;

@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# The long reliability run, not part of every commit: the concurrency stress
+# test for HALIDEQK_STRESS_SECONDS (default 120) in the release build and
+# under the thread sanitizer, then the whole suite under the thread sanitizer.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+export HALIDEQK_STRESS_SECONDS=${HALIDEQK_STRESS_SECONDS:-120}
+"$root/scripts/install-deps.sh"
+
+"$root/scripts/build.sh" "$root/build"
+"$root/build/tests/halideqk_tests" --gtest_filter='Concurrency.*'
+
+"$root/scripts/build.sh" "$root/build-tsan" -DHALIDEQK_SANITIZE_THREAD=ON -DHALIDEQK_BUILD_BENCH=OFF
+export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1"
+"$root/build-tsan/tests/halideqk_tests" --gtest_filter='Concurrency.*'
+(cd "$root/build-tsan" && HALIDEQK_STRESS_SECONDS=6 ctest --output-on-failure -j"$(nproc)")
+echo "long run passed"
