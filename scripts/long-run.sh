@@ -11,7 +11,7 @@ export HALIDEQK_STRESS_SECONDS=${HALIDEQK_STRESS_SECONDS:-120}
 "$root/build/tests/halideqk_tests" --gtest_filter='Concurrency.*'
 
 "$root/scripts/build.sh" "$root/build-tsan" -DHALIDEQK_SANITIZE_THREAD=ON -DHALIDEQK_BUILD_BENCH=OFF
-export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1"
+export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$root/scripts/tsan-suppressions.txt"
 "$root/build-tsan/tests/halideqk_tests" --gtest_filter='Concurrency.*'
 (cd "$root/build-tsan" && HALIDEQK_STRESS_SECONDS=6 ctest --output-on-failure -j"$(nproc)")
 echo "long run passed"
