@@ -1,8 +1,23 @@
 #include "host/cases.h"
 
+#include "host/forced_shape.h"
+
 namespace host {
 
+namespace {
+const ForcedShape *forced = nullptr;
+bool ForcedIsEmpty() { return forced->rows <= 0 || forced->columns <= 0; }
+}  // namespace
+
+void ForceShape(const ForcedShape *shape) { forced = shape; }
+
 const std::vector<RectSize> &RectSizes() {
+    static thread_local std::vector<RectSize> one;
+    if (forced) {
+        one.clear();
+        if (!ForcedIsEmpty()) one.push_back({forced->rows, forced->columns});
+        return one;
+    }
     static const std::vector<RectSize> sizes = {
         {1, 1}, {64, 64}, {65, 65}, {1000, 3}, {3, 1000}, {65, 64}, {64, 65}, {7, 33}, {130, 97},
     };
@@ -10,6 +25,12 @@ const std::vector<RectSize> &RectSizes() {
 }
 
 const std::vector<RectSize> &EmptyRectSizes() {
+    static thread_local std::vector<RectSize> one;
+    if (forced) {
+        one.clear();
+        if (ForcedIsEmpty()) one.push_back({forced->rows, forced->columns});
+        return one;
+    }
     static const std::vector<RectSize> sizes = {
         {0, 5}, {5, 0}, {0, 0}, {-1, 5}, {5, -3}, {-7, -7}, {0, 100}, {100, -1},
     };
@@ -17,12 +38,22 @@ const std::vector<RectSize> &EmptyRectSizes() {
 }
 
 const std::vector<int> &RunLengths() {
+    static thread_local std::vector<int> one;
+    if (forced) {
+        one.assign(1, forced->runLength);
+        return one;
+    }
     static const std::vector<int> lengths = {-5, 0, 1, 3, 4, 7, 8, 15, 16, 17, 31, 32, 33, 64, 1000, 4097};
     return lengths;
 }
 
 std::vector<int> RowBytesVariants(int columns, int elemSize) {
     const int tight = columns * elemSize;
+    if (forced) {
+        std::vector<int> v;
+        for (int pad : forced->rowPads) v.push_back(pad >= 0 ? tight + pad : -(tight - pad));
+        return v;
+    }
     return {tight, tight + 5, tight + 64, -(tight + 3)};
 }
 

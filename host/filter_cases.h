@@ -18,15 +18,12 @@
 namespace host {
 
 // Rectangles around the 64-row strips, beside the common awkward shapes.
-inline const std::vector<RectSize> &FilterSizes() {
-    static const std::vector<RectSize> sizes = [] {
-        std::vector<RectSize> v = RectSizes();
-        for (RectSize s : {RectSize{2, 1}, RectSize{63, 40}, RectSize{127, 70}, RectSize{129, 66},
-                           RectSize{2, 17}, RectSize{1, 70}})
-            v.push_back(s);
-        return v;
-    }();
-    return sizes;
+inline std::vector<RectSize> FilterSizes() {
+    std::vector<RectSize> v = RectSizes();
+    for (RectSize s : {RectSize{2, 1}, RectSize{63, 40}, RectSize{127, 70}, RectSize{129, 66},
+                       RectSize{2, 17}, RectSize{1, 70}})
+        v.push_back(s);
+    return v;
 }
 
 // A filter record and the tables it points to, with radius `radius`.

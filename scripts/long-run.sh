@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The long reliability run, not part of every commit: the concurrency stress
 # test for HALIDEQK_STRESS_SECONDS (default 120) in the release build and
-# under the thread sanitizer, then the whole suite under the thread sanitizer.
+# under the thread sanitizer, then the whole suite under the thread sanitizer,
+# then every fuzz target for HALIDEQK_FUZZ_SECONDS (default 60) each.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 export HALIDEQK_STRESS_SECONDS=${HALIDEQK_STRESS_SECONDS:-120}
@@ -14,4 +15,5 @@ export HALIDEQK_STRESS_SECONDS=${HALIDEQK_STRESS_SECONDS:-120}
 export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$root/scripts/tsan-suppressions.txt"
 "$root/build-tsan/tests/halideqk_tests" --gtest_filter='Concurrency.*'
 (cd "$root/build-tsan" && HALIDEQK_STRESS_SECONDS=6 ctest --output-on-failure -j"$(nproc)")
+"$root/scripts/fuzz.sh"
 echo "long run passed"

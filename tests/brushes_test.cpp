@@ -352,7 +352,17 @@ TEST_F(BrushNoise, EmptyRectanglesAndMissingRecordsWriteNothing) {
     EXPECT_EQ(dst, std::vector<u8>(64, 3));
 }
 
-#if !defined(__SANITIZE_ADDRESS__)
+// A sanitizer's allocator reports an allocation the address-space limit
+// refuses instead of returning null, so this runs in plain builds only.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define QK_SANITIZER_ALLOCATOR 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define QK_SANITIZER_ALLOCATOR 1
+#endif
+#if !defined(QK_SANITIZER_ALLOCATOR)
 // Calls CrossStamp on rows of 2^22 pixels (all rows at the same address, so
 // the images stay small), whose position table of 127 such rows needs 2 GiB,
 // with the address space limited to 1 GiB more than is mapped; exits with 0

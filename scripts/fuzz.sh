@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# The long fuzz run, not part of every commit: builds the clang sanitizer tree
+# and runs every signature's fuzz target for HALIDEQK_FUZZ_SECONDS seconds
+# (default 60) from its checked-in seeds and what earlier runs found, two
+# targets at a time.  scripts/fuzz.sh [Signature...] runs only those.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+seconds=${HALIDEQK_FUZZ_SECONDS:-60}
+"$root/scripts/install-deps.sh"
+CC=clang CXX=clang++ "$root/scripts/build.sh" "$root/build-sanitize" -DHALIDEQK_SANITIZE=ON -DHALIDEQK_BUILD_BENCH=OFF
+dir=$root/build-sanitize/tests/fuzz
+if [ $# -gt 0 ]; then
+    signatures=("$@")
+else
+    mapfile -t signatures < <(ls "$root/tests/fuzz/corpus")
+fi
+log=$dir/logs
+mkdir -p "$log"
+printf '%s\n' "${signatures[@]}" | xargs -P "$(nproc)" -I{} sh -c \
+    "mkdir -p '$dir/found/{}' && '$dir/halideqk_fuzz_{}' -max_total_time=$seconds -timeout=60 -rss_limit_mb=6144 \
+        -print_final_stats=1 '$dir/found/{}' '$root/tests/fuzz/corpus/{}' > '$log/{}.log' 2>&1 \
+        || { echo 'fuzz_{} FAILED, see $log/{}.log'; exit 255; }"
+total=0
+for s in "${signatures[@]}"; do
+    n=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log/$s.log" | tail -1)
+    total=$((total + ${n:-0}))
+done
+echo "fuzz run passed: ${#signatures[@]} targets, $total executions, ${seconds} s each"
