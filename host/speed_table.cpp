@@ -1,8 +1,11 @@
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <string>
 
 #include "host/commands.h"
+#include "host/progress.h"
 #include "host/routine_list.h"
 
 namespace host {
@@ -23,34 +26,71 @@ double BestSeconds(const std::function<void()> &fn, double budget) {
     return best;
 }
 
-void SpeedTable(const Plugin &plugin, std::FILE *out, bool quick) {
-    struct Size {
-        int rows, columns;
-    };
-    const std::vector<Size> sizes = quick ? std::vector<Size>{{1, 1}, {64, 64}, {256, 256}}
-                                          : std::vector<Size>{{1, 1}, {64, 64}, {1024, 1024}, {4096, 4096}};
-    const double budget = quick ? 0.01 : 0.25;
-    std::fprintf(out, "%-20s %-10s %12s %12s %12s %8s %8s %9s %9s\n", "routine", "shape",
-                 "host us", "sse41 us", "avx2 us", "x sse41", "x avx2", "avx2 GB/s", "of mem");
-    for (const RoutineInfo &r : BuiltRoutines()) {
+// 8x8 shows that a small call costs no more than the host's own loop; the
+// larger sizes run from L1/L2, from the last-level cache, and from memory.
+std::vector<std::pair<int, int>> SpeedSizes(bool quick) {
+    if (quick) return {{8, 8}, {64, 64}};
+    return {{8, 8}, {64, 64}, {512, 512}, {4096, 4096}};
+}
+
+SpeedReport MeasureSpeed(const Plugin &plugin, std::FILE *out, const SpeedOptions &options) {
+    const std::vector<RoutineInfo> &routines = options.routines ? *options.routines : BuiltRoutines();
+    const auto sizes = SpeedSizes(options.quick);
+    const double budget = options.quick ? 0.01 : 0.2;
+
+    // The plug-in's Halide runtime sizes its worker pool through this; with
+    // it the AVX2 set is also timed on a single worker.
+    using SetThreads = int (*)(int);
+    auto setThreads = reinterpret_cast<SetThreads>(plugin.symbol("halide_set_num_threads"));
+
+    SpeedReport report;
+    report.oneThreadMeasured = setThreads != nullptr;
+    std::fprintf(out, "%-34s %-10s %12s %12s %12s %12s %8s %8s %9s %7s\n", "routine", "shape", "host us",
+                 "sse41 us", "avx2 us", "avx2 1t us", "x sse41", "x avx2", "avx2 GB/s", "of mem");
+
+    Progress progress(options.progress ? stderr : nullptr, int(routines.size()),
+                      options.progress && isatty(fileno(stderr)));
+    int done = 0;
+    for (const RoutineInfo &r : routines) {
+        progress.update(done++, r.name);
         void *sse41 = plugin.routine("sse41", r.name), *avx2 = plugin.routine("avx2", r.name);
         if (sse41 == nullptr || avx2 == nullptr) continue;
-        for (const Size &s : sizes) {
-            Workload host = r.workload(r.reference, s.rows, s.columns);
-            Workload w1 = r.workload(sse41, s.rows, s.columns);
-            Workload w2 = r.workload(avx2, s.rows, s.columns);
+        for (const auto &[rows, columns] : sizes) {
+            SpeedRow row;
+            row.name = r.name;
+            row.rows = rows;
+            row.columns = columns;
+            Workload host = r.workload(r.reference, rows, columns);
+            Workload w1 = r.workload(sse41, rows, columns);
+            Workload w2 = r.workload(avx2, rows, columns);
             Workload mem = BandwidthBaseline(w2);
-            const double th = BestSeconds(host.run, budget), t1 = BestSeconds(w1.run, budget);
-            const double t2 = BestSeconds(w2.run, budget), tm = BestSeconds(mem.run, budget);
-            const double gbs = w2.bytesMoved / t2 / 1e9;
-            const std::string shape = std::to_string(s.rows) + "x" + std::to_string(s.columns);
-            std::fprintf(out, "%-20s %-10s %12.2f %12.2f %12.2f %8.1f %8.1f %9.2f %8.0f%%\n", r.name,
-                         shape.c_str(), th * 1e6, t1 * 1e6, t2 * 1e6, th / t1, th / t2, gbs,
-                         100.0 * tm / t2);
+            row.host = BestSeconds(host.run, budget);
+            row.sse41 = BestSeconds(w1.run, budget);
+            row.avx2 = BestSeconds(w2.run, budget);
+            if (setThreads != nullptr) {
+                const int workers = setThreads(1);
+                row.avx2OneThread = BestSeconds(w2.run, budget);
+                setThreads(workers);
+            }
+            row.memory = BestSeconds(mem.run, budget);
+            row.bytesMoved = w2.bytesMoved;
+            row.writeOnly = w2.writeOnly;
+
+            char oneThread[32] = "-";
+            if (row.avx2OneThread >= 0) std::snprintf(oneThread, sizeof oneThread, "%.2f", row.avx2OneThread * 1e6);
+            std::fprintf(out, "%-34s %-10s %12.2f %12.2f %12.2f %12s %8.1f %8.1f %9.2f %6.0f%%\n",
+                         r.name, row.shape().c_str(), row.host * 1e6, row.sse41 * 1e6, row.avx2 * 1e6,
+                         oneThread, row.host / row.sse41, row.host / row.avx2, row.avx2GBs(),
+                         100.0 * row.ofMemory());
+            report.rows.push_back(std::move(row));
         }
     }
-    std::fprintf(out, "(\"of mem\": AVX2 bandwidth as a share of %s on the same bytes)\n",
-                 "memcpy, or memset for fills");
+    progress.update(done, "done");
+    progress.finish();
+    std::fprintf(out, "(\"avx2 1t\": AVX2 on one worker thread%s; \"of mem\": AVX2 bandwidth as a share of "
+                      "memcpy, or memset for fills, on the same bytes in this run)\n",
+                 setThreads ? "" : ", not measured: the plug-in does not export halide_set_num_threads");
+    return report;
 }
 
 }  // namespace host

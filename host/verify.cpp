@@ -5,48 +5,63 @@
 
 namespace host {
 
-int Verify(const Plugin &plugin, HostRecord &record, std::FILE *out) {
-    const bool avx2 = plugin.routine("avx2", "SetRect") != nullptr;  // exported at all?
-    (void)avx2;
-    int failures = 0;
+VerifyReport VerifyRoutines(const Plugin &plugin, HostRecord &record, std::FILE *out,
+                            const std::vector<RoutineInfo> &routines) {
+    VerifyReport report;
     std::fprintf(out, "%-22s %-14s %-22s %-22s %s\n", "routine", "slots", "SSE4.1", "AVX2", "slot");
-    for (const RoutineInfo &r : BuiltRoutines()) {
-        std::string cells[2];
+    for (const RoutineInfo &r : routines) {
+        VerifyRow row;
+        row.name = r.name;
+        row.slots = SlotText(r);
+        std::string *cells[2] = {&row.sse41, &row.avx2};
         const char *sets[] = {"sse41", "avx2"};
+        const char *setNames[] = {"SSE4.1", "AVX2"};
+        auto fail = [&row](const std::string &where, const std::string &what) {
+            if (row.failures++ == 0) row.firstFailure = where + ": " + what;
+        };
         void *entries[2] = {};
         for (int s = 0; s < 2; ++s) {
             entries[s] = plugin.routine(sets[s], r.name);
             if (entries[s] == nullptr) {
-                cells[s] = "FAIL not exported";
-                ++failures;
+                *cells[s] = "FAIL not exported";
+                fail(setNames[s], "not exported");
                 continue;
             }
             Rng rng(2024 + s);
             Outcome o = r.check(r.reference, entries[s], rng, FloatUlpsAllowed(sets[s]));
-            failures += o.failures != 0;
-            cells[s] = o.failures == 0 ? "pass (" + std::to_string(o.runs) + " cases)"
-                                       : "FAIL " + o.firstFailure;
+            if (o.failures == 0) {
+                *cells[s] = "pass (" + std::to_string(o.runs) + " cases)";
+            } else {
+                *cells[s] = "FAIL " + o.firstFailure;
+                fail(setNames[s], o.firstFailure);
+            }
         }
 
         // A patched slot holds the chosen set's entry, and running it through
         // the table matches the host as well.
-        std::string slot = "-";
+        row.slot = "-";
         if (r.suite != halideqk::Suite::None) {
             void *chosen = record.table(r.suite)[r.slots.front()];
             bool ok = chosen == entries[0] || chosen == entries[1];
             for (int s : r.slots) ok = ok && record.table(r.suite)[s] == chosen;
+            std::string why = ok ? "" : "holds neither set's entry";
             if (ok) {
                 Rng rng(99);
-                ok = r.check(r.reference, chosen, rng, FloatUlpsAllowed(sets[chosen == entries[1]])).failures == 0;
+                Outcome o = r.check(r.reference, chosen, rng, FloatUlpsAllowed(sets[chosen == entries[1]]));
+                ok = o.failures == 0;
+                why = o.firstFailure;
             }
-            slot = ok ? (chosen == entries[1] ? "AVX2" : "SSE4.1") : "FAIL";
-            failures += !ok;
+            row.slot = ok ? (chosen == entries[1] ? "AVX2" : "SSE4.1") : "FAIL";
+            if (!ok) fail("slot", why);
         }
-        std::fprintf(out, "%-22s %-14s %-22s %-22s %s\n", r.name, SlotText(r).c_str(),
-                     cells[0].c_str(), cells[1].c_str(), slot.c_str());
+        std::fprintf(out, "%-22s %-14s %-22s %-22s %s\n", r.name, row.slots.c_str(), row.sse41.c_str(),
+                     row.avx2.c_str(), row.slot.c_str());
+        report.failures += row.failures;
+        report.rows.push_back(std::move(row));
     }
 
-    // Every slot the manifest does not give a built routine is still the host's.
+    // Every slot the manifest does not give a built routine is still the
+    // host's.  This asks the whole manifest, whichever routines were checked.
     int untouchedBad = 0;
     for (const halideqk::SuiteInfo &info : halideqk::kSuites) {
         for (int i = 0; i < info.copyLength; ++i) {
@@ -58,10 +73,16 @@ int Verify(const Plugin &plugin, HostRecord &record, std::FILE *out) {
         }
     }
     std::fprintf(out, "unlisted slots changed: %d\n", untouchedBad);
-    failures += untouchedBad;
+    report.unlistedSlotsChanged = untouchedBad;
+    report.failures += untouchedBad;
+    const int failures = report.failures;
     std::fprintf(out, "verify: %s (%d failure%s)\n", failures ? "FAILED" : "all passed", failures,
                  failures == 1 ? "" : "s");
-    return failures;
+    return report;
+}
+
+int Verify(const Plugin &plugin, HostRecord &record, std::FILE *out, const std::vector<RoutineInfo> &routines) {
+    return VerifyRoutines(plugin, record, out, routines).failures;
 }
 
 }  // namespace host

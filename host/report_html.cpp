@@ -1,0 +1,156 @@
+#include "host/report_html.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+
+namespace host {
+
+namespace {
+
+// Each routine's row at its largest size, in the order the table lists them.
+std::vector<const SpeedRow *> LargestPerRoutine(const SpeedReport &speed) {
+    std::vector<const SpeedRow *> rows;
+    std::map<std::string, size_t> index;
+    for (const SpeedRow &r : speed.rows) {
+        auto [it, fresh] = index.emplace(r.name, rows.size());
+        if (fresh) {
+            rows.push_back(&r);
+        } else if (long(r.rows) * r.columns > long(rows[it->second]->rows) * rows[it->second]->columns) {
+            rows[it->second] = &r;
+        }
+    }
+    return rows;
+}
+
+std::string Fixed(double v, int decimals) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*f", decimals, v);
+    return text;
+}
+
+std::string Cell(const std::string &text, const char *cls = nullptr) {
+    return std::string("<td") + (cls ? std::string(" class=\"") + cls + "\"" : "") + ">" + XmlEscape(text) + "</td>";
+}
+
+const char *PassClass(const std::string &text) { return text.rfind("FAIL", 0) == 0 ? "fail" : nullptr; }
+
+}  // namespace
+
+BarChart SpeedupChart(const SpeedReport &speed) {
+    BarChart chart;
+    const auto rows = LargestPerRoutine(speed);
+    double top = 1;
+    for (const SpeedRow *r : rows) {
+        const double x = r->avx2 > 0 ? r->host / r->avx2 : 0;
+        chart.bars.push_back({r->name, x});
+        top = std::max(top, x);
+    }
+    chart.title = "AVX2 speed-up over the host" + (rows.empty() ? std::string() : " at " + rows.front()->shape());
+    chart.logScale = true;
+    chart.axisMin = 0.1;
+    // A decade above the fastest routine, but never so far that the rest
+    // shrink to nothing; beyond that bars are clipped.
+    chart.axisMax = std::min(1000.0, std::pow(10.0, std::ceil(std::log10(top * 1.0001))));
+    chart.axisMax = std::max(chart.axisMax, 10.0);
+    chart.unit = "x";
+    chart.guides.push_back({1.0, "1x"});
+    return chart;
+}
+
+BarChart BandwidthChart(const SpeedReport &speed) {
+    BarChart chart;
+    const auto rows = LargestPerRoutine(speed);
+    double top = 1;
+    for (const SpeedRow *r : rows) {
+        chart.bars.push_back({r->name, r->ofMemory()});
+        top = std::max(top, r->ofMemory());
+    }
+    chart.title = "AVX2 bandwidth as a share of memcpy" +
+                  (rows.empty() ? std::string() : " at " + rows.front()->shape());
+    chart.axisMin = 0;
+    chart.axisMax = std::min(2.0, std::max(1.2, top));
+    chart.labelScale = 100;
+    chart.unit = "%";
+    chart.guides.push_back({1.0, "memcpy 100%"});
+    chart.guides.push_back({0.8, "80%"});
+    return chart;
+}
+
+std::string RenderReport(const ReportContent &c) {
+    std::string h;
+    h += "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+         "<title>HalideQK report</title>\n<style>\n"
+         "body{font-family:sans-serif;margin:1.5em;color:#222}\n"
+         "table{border-collapse:collapse;font-size:12px}\n"
+         "td,th{border:1px solid #ccc;padding:2px 6px;text-align:left}\n"
+         "td.num{text-align:right}\ntd.fail{color:#b00;font-weight:bold}\n"
+         "pre{background:#f4f4f4;padding:.6em}\n.chart{display:block;margin:1em 0}\n"
+         "</style>\n</head>\n<body>\n<h1>HalideQK report</h1>\n";
+    h += "<p>Plug-in: <code>" + XmlEscape(c.pluginPath) + "</code></p>\n";
+
+    h += "<h2>Start-up</h2>\n<pre>" + XmlEscape(c.startup) + "</pre>\n";
+
+    h += "<h2>Conformance</h2>\n";
+    if (c.verify == nullptr) {
+        h += "<p>Not run.</p>\n";
+    } else {
+        const VerifyReport &v = *c.verify;
+        h += "<p>" + std::string(v.failures ? "FAILED" : "All passed") + ": " + std::to_string(v.failures) +
+             " failure" + (v.failures == 1 ? "" : "s") + " over " + std::to_string(v.rows.size()) +
+             " routines; unlisted slots changed: " + std::to_string(v.unlistedSlotsChanged) + ".</p>\n";
+        h += "<table>\n<tr><th>routine</th><th>slots</th><th>SSE4.1</th><th>AVX2</th><th>patched slot</th>"
+             "<th>result</th></tr>\n";
+        for (const VerifyRow &r : v.rows) {
+            h += "<tr>" + Cell(r.name) + Cell(r.slots) + Cell(r.sse41, PassClass(r.sse41)) +
+                 Cell(r.avx2, PassClass(r.avx2)) + Cell(r.slot, PassClass(r.slot)) +
+                 (r.failures ? Cell("FAIL " + r.firstFailure, "fail") : Cell("pass")) + "</tr>\n";
+        }
+        h += "</table>\n";
+    }
+
+    h += "<h2>Speed</h2>\n";
+    if (c.speed == nullptr) {
+        h += "<p>Not run.</p>\n";
+    } else {
+        const SpeedReport &s = *c.speed;
+        h += RenderBarChart(SpeedupChart(s));
+        h += RenderBarChart(BandwidthChart(s));
+        h += "<p>Times are the best of one call, in microseconds. \"of memcpy\" is AVX2 bandwidth as a share "
+             "of memcpy (memset for fills) on the same bytes, measured in the same run.";
+        if (!s.oneThreadMeasured) h += " AVX2 on one worker thread was not measured.";
+        h += "</p>\n<table>\n<tr><th>routine</th><th>shape</th><th>host us</th><th>SSE4.1 us</th>"
+             "<th>AVX2 us</th><th>AVX2 1 thread us</th><th>x SSE4.1</th><th>x AVX2</th><th>AVX2 GB/s</th>"
+             "<th>of memcpy</th></tr>\n";
+        for (const SpeedRow &r : s.rows) {
+            h += "<tr>" + Cell(r.name) + Cell(r.shape()) + Cell(Fixed(r.host * 1e6, 2), "num") +
+                 Cell(Fixed(r.sse41 * 1e6, 2), "num") + Cell(Fixed(r.avx2 * 1e6, 2), "num") +
+                 Cell(r.avx2OneThread < 0 ? "-" : Fixed(r.avx2OneThread * 1e6, 2), "num") +
+                 Cell(Fixed(r.sse41 > 0 ? r.host / r.sse41 : 0, 1), "num") +
+                 Cell(Fixed(r.avx2 > 0 ? r.host / r.avx2 : 0, 1), "num") + Cell(Fixed(r.avx2GBs(), 2), "num") +
+                 Cell(Fixed(100 * r.ofMemory(), 0) + "%", "num") + "</tr>\n";
+        }
+        h += "</table>\n";
+    }
+    h += "</body>\n</html>\n";
+    return h;
+}
+
+std::string WriteReport(const std::string &directory, const ReportContent &content) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    fs::create_directories(directory, error);
+    if (error) return {};
+    const fs::path file = fs::absolute(fs::path(directory) / "report.html", error);
+    if (error) return {};
+    std::ofstream stream(file, std::ios::binary | std::ios::trunc);
+    stream << RenderReport(content);
+    stream.close();
+    if (!stream) return {};
+    return file.string();
+}
+
+}  // namespace host

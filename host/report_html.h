@@ -1,0 +1,33 @@
+// The reference host's report: one self-contained HTML file (styles and
+// charts inline, nothing fetched) with the start-up summary, the
+// conformance table, the speed table and two charts drawn from its rows.
+#pragma once
+
+#include <string>
+
+#include "host/commands.h"
+#include "host/svg_chart.h"
+
+namespace host {
+
+struct ReportContent {
+    std::string pluginPath;
+    std::string startup;                   // the start-up summary as printed
+    const VerifyReport *verify = nullptr;  // null when verify did not run
+    const SpeedReport *speed = nullptr;    // null when the speed table did not run
+};
+
+// AVX2 speed-up over the host per routine at the largest size timed, on a
+// log axis with a guide at 1x.
+BarChart SpeedupChart(const SpeedReport &speed);
+// AVX2 bandwidth as a fraction of memcpy per routine at the largest size,
+// with the 100% roofline and an 80% guide.
+BarChart BandwidthChart(const SpeedReport &speed);
+
+std::string RenderReport(const ReportContent &content);
+
+// Writes RenderReport(content) to `directory`/report.html, creating the
+// directory if needed.  Answers the file's path, or empty on failure.
+std::string WriteReport(const std::string &directory, const ReportContent &content);
+
+}  // namespace host

@@ -1,0 +1,188 @@
+// The reference host's verify command against the real plug-in: a routine
+// whose host routine computes something else is reported, by name, with the
+// first sample that differs; with the right host routine it passes.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "frame/startup_testing.h"
+#include "host/commands.h"
+#include "host/host_record.h"
+#include "host/routine_list.h"
+#include "tests/plugin_entries.h"
+
+namespace {
+
+const host::RoutineInfo &Find(const std::string &name) {
+    for (const host::RoutineInfo &r : host::BuiltRoutines())
+        if (name == r.name) return r;
+    ADD_FAILURE() << "no routine " << name;
+    std::abort();
+}
+
+// The table line Verify printed for `name`, or empty.
+std::string LineOf(const std::string &output, const std::string &name) {
+    size_t at = 0;
+    while ((at = output.find(name + " ", at)) != std::string::npos) {
+        if (at == 0 || output[at - 1] == '\n') return output.substr(at, output.find('\n', at) - at);
+        at += name.size();
+    }
+    return {};
+}
+
+class VerifyReport : public ::testing::Test {
+protected:
+    void SetUp() override {
+        halideqk::ResetStartupForTesting();
+        std::FILE *sink = std::fopen("/dev/null", "w");
+        ASSERT_NE(sink, nullptr);
+        const bool started = host::StartupSummary(test::ThePlugin(), record, sink);
+        std::fclose(sink);
+        ASSERT_TRUE(started);
+    }
+    void TearDown() override { halideqk::ResetStartupForTesting(); }
+
+    // Runs Verify on `routines`, answering its result and what it printed.
+    int Run(const std::vector<host::RoutineInfo> &routines, std::string &output) {
+        char *text = nullptr;
+        size_t length = 0;
+        std::FILE *out = open_memstream(&text, &length);
+        const int failures = host::Verify(test::ThePlugin(), record, out, routines);
+        std::fclose(out);
+        output.assign(text, length);
+        std::free(text);
+        return failures;
+    }
+
+    host::HostRecord record;
+};
+
+TEST_F(VerifyReport, AWrongHostRoutineIsReportedWithItsFirstDifference) {
+    // Normal's host routine swapped for Screen's, which has the same
+    // signature but computes another blend; Screen itself stays right.
+    host::RoutineInfo wrong = Find("Blend8Normal");
+    wrong.reference = Find("Blend8Screen").reference;
+    const std::vector<host::RoutineInfo> routines = {wrong, Find("Blend8Screen")};
+
+    std::string output;
+    const int failures = Run(routines, output);
+    EXPECT_EQ(failures, 3) << output;  // SSE4.1, AVX2 and the patched slot
+
+    const std::string line = LineOf(output, "Blend8Normal");
+    ASSERT_FALSE(line.empty()) << output;
+    EXPECT_NE(line.find("FAIL"), std::string::npos) << line;
+    // The first differing sample: where it is and both values.
+    EXPECT_NE(line.find("differs at byte offset "), std::string::npos) << line;
+    EXPECT_NE(line.find("(host "), std::string::npos) << line;
+    EXPECT_NE(line.find(", plug-in "), std::string::npos) << line;
+
+    const std::string screen = LineOf(output, "Blend8Screen");
+    ASSERT_FALSE(screen.empty()) << output;
+    EXPECT_EQ(screen.find("FAIL"), std::string::npos) << screen;
+    EXPECT_NE(output.find("verify: FAILED (3 failures)"), std::string::npos) << output;
+}
+
+TEST_F(VerifyReport, TheRowsCarryTheFailure) {
+    host::RoutineInfo wrong = Find("SetRect");
+    // SetRect's host routine replaced by one filling with the wrong value.
+    struct Off {
+        static void SetRect(u8 *dst, int rows, int columns, int rowBytes, u8 value) {
+            for (int y = 0; y < rows; ++y)
+                for (int x = 0; x < columns; ++x) dst[long(y) * rowBytes + x] = u8(value + 1);
+        }
+    };
+    wrong.reference = reinterpret_cast<void *>(&Off::SetRect);
+    std::FILE *sink = std::fopen("/dev/null", "w");
+    const host::VerifyReport report = host::VerifyRoutines(test::ThePlugin(), record, sink, {wrong});
+    std::fclose(sink);
+    ASSERT_EQ(report.rows.size(), 1u);
+    EXPECT_EQ(report.rows[0].name, "SetRect");
+    EXPECT_EQ(report.rows[0].failures, 2);  // both sets; SetRect has no slot of its own
+    EXPECT_EQ(report.failures, 2);
+    EXPECT_EQ(report.unlistedSlotsChanged, 0);
+    EXPECT_EQ(report.rows[0].sse41.rfind("FAIL ", 0), 0u) << report.rows[0].sse41;
+    EXPECT_EQ(report.rows[0].avx2.rfind("FAIL ", 0), 0u) << report.rows[0].avx2;
+    EXPECT_EQ(report.rows[0].slot, "-");
+    EXPECT_NE(report.rows[0].firstFailure.find("SSE4.1: "), std::string::npos) << report.rows[0].firstFailure;
+    EXPECT_NE(report.rows[0].firstFailure.find("plug-in "), std::string::npos) << report.rows[0].firstFailure;
+}
+
+TEST_F(VerifyReport, WithTheRightHostRoutinesTheSameRoutinesPass) {
+    const std::vector<host::RoutineInfo> routines = {Find("Blend8Normal"), Find("Blend8Screen"), Find("SetRect")};
+    std::string output;
+    EXPECT_EQ(Run(routines, output), 0) << output;
+    for (const char *name : {"Blend8Normal", "Blend8Screen", "SetRect"}) {
+        const std::string line = LineOf(output, name);
+        ASSERT_FALSE(line.empty()) << output;
+        EXPECT_EQ(line.find("FAIL"), std::string::npos) << line;
+        EXPECT_NE(line.find("pass ("), std::string::npos) << line;
+    }
+    EXPECT_NE(output.find("verify: all passed (0 failures)"), std::string::npos) << output;
+}
+
+TEST_F(VerifyReport, AChangedSlotOutsideTheManifestIsAFailure) {
+    // A slot the plug-in never patches, changed behind its back.
+    int spare = -1;
+    const halideqk::SuiteInfo &memory = halideqk::InfoOf(halideqk::Suite::Memory);
+    for (int i = 0; i < memory.copyLength && spare < 0; ++i) {
+        bool listed = false;
+        for (const host::RoutineInfo &r : host::BuiltRoutines())
+            if (r.suite == halideqk::Suite::Memory)
+                for (int s : r.slots) listed = listed || s == i;
+        if (!listed) spare = i;
+    }
+    ASSERT_GE(spare, 0);
+    record.table(halideqk::Suite::Memory)[spare] = reinterpret_cast<void *>(&host::HostNoiseRoutine);
+    std::string output;
+    EXPECT_EQ(Run({Find("SetRect")}, output), 1) << output;
+    EXPECT_NE(output.find("unlisted slots changed: 1"), std::string::npos) << output;
+}
+
+// The speed table's rows: every size for every routine timed, the AVX2 set
+// also on one worker, and the worker count put back afterwards.
+TEST(SpeedTable, TimesEverySizeAndRestoresTheWorkerCount) {
+    using SetThreads = int (*)(int);
+    auto setThreads = reinterpret_cast<SetThreads>(test::ThePlugin().symbol("halide_set_num_threads"));
+    ASSERT_NE(setThreads, nullptr);
+    const int before = setThreads(3);
+
+    const std::vector<host::RoutineInfo> routines = {Find("SetRect"), Find("Blend8Normal")};
+    host::SpeedOptions options;
+    options.quick = true;
+    options.progress = false;
+    options.routines = &routines;
+    char *text = nullptr;
+    size_t length = 0;
+    std::FILE *out = open_memstream(&text, &length);
+    const host::SpeedReport report = host::MeasureSpeed(test::ThePlugin(), out, options);
+    std::fclose(out);
+    const std::string output(text, length);
+    std::free(text);
+
+    EXPECT_EQ(setThreads(before), 3);
+    EXPECT_TRUE(report.oneThreadMeasured);
+    const auto sizes = host::SpeedSizes(true);
+    ASSERT_EQ(report.rows.size(), routines.size() * sizes.size());
+    for (size_t i = 0; i < report.rows.size(); ++i) {
+        const host::SpeedRow &row = report.rows[i];
+        EXPECT_EQ(row.name, routines[i / sizes.size()].name);
+        EXPECT_EQ(row.rows, sizes[i % sizes.size()].first);
+        EXPECT_EQ(row.columns, sizes[i % sizes.size()].second);
+        for (double t : {row.host, row.sse41, row.avx2, row.avx2OneThread, row.memory}) EXPECT_GT(t, 0) << row.name;
+        EXPECT_GT(row.avx2GBs(), 0);
+        EXPECT_NE(output.find(row.name + std::string(34 - row.name.size(), ' ') + " " + row.shape()),
+                  std::string::npos)
+            << output;
+    }
+    EXPECT_TRUE(report.rows[0].writeOnly);  // a fill, measured against memset
+    EXPECT_FALSE(report.rows.back().writeOnly);
+    // The full table reaches memory-sized images; the quick one stays small.
+    EXPECT_EQ(host::SpeedSizes(false).back(), std::make_pair(4096, 4096));
+    EXPECT_EQ(host::SpeedSizes(false).front(), std::make_pair(8, 8));
+}
+
+}  // namespace
