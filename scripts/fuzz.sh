@@ -2,7 +2,8 @@
 # The long fuzz run, not part of every commit: builds the clang sanitizer tree
 # and runs every signature's fuzz target for HALIDEQK_FUZZ_SECONDS seconds
 # (default 60) from its checked-in seeds and what earlier runs found, two
-# targets at a time.  scripts/fuzz.sh [Signature...] runs only those.
+# targets at a time.  scripts/fuzz.sh [Signature...] runs only those.  Crash
+# and slow inputs land beside the logs, in build-sanitize/tests/fuzz/logs.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${HALIDEQK_FUZZ_SECONDS:-60}
@@ -18,7 +19,7 @@ log=$dir/logs
 mkdir -p "$log"
 printf '%s\n' "${signatures[@]}" | xargs -P "$(nproc)" -I{} sh -c \
     "mkdir -p '$dir/found/{}' && '$dir/halideqk_fuzz_{}' -max_total_time=$seconds -timeout=60 -rss_limit_mb=6144 \
-        -print_final_stats=1 '$dir/found/{}' '$root/tests/fuzz/corpus/{}' > '$log/{}.log' 2>&1 \
+        -print_final_stats=1 -artifact_prefix='$log/{}-' '$dir/found/{}' '$root/tests/fuzz/corpus/{}' > '$log/{}.log' 2>&1 \
         || { echo 'fuzz_{} FAILED, see $log/{}.log'; exit 255; }"
 total=0
 for s in "${signatures[@]}"; do
