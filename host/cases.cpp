@@ -7,16 +7,23 @@ namespace host {
 namespace {
 const ForcedShape *forced = nullptr;
 bool ForcedIsEmpty() { return forced->rows <= 0 || forced->columns <= 0; }
+
+// A case list built from the forced shape; each thread keeps its own, and it
+// stays valid until that thread asks again.
+template <typename T>
+const std::vector<T> &ForcedList(std::vector<T> items) {
+    static thread_local std::vector<T> list;
+    list = std::move(items);
+    return list;
+}
 }  // namespace
 
 void ForceShape(const ForcedShape *shape) { forced = shape; }
 
 const std::vector<RectSize> &RectSizes() {
-    static thread_local std::vector<RectSize> one;
     if (forced) {
-        one.clear();
-        if (!ForcedIsEmpty()) one.push_back({forced->rows, forced->columns});
-        return one;
+        if (ForcedIsEmpty()) return ForcedList<RectSize>({});
+        return ForcedList<RectSize>({{forced->rows, forced->columns}});
     }
     static const std::vector<RectSize> sizes = {
         {1, 1}, {64, 64}, {65, 65}, {1000, 3}, {3, 1000}, {65, 64}, {64, 65}, {7, 33}, {130, 97},
@@ -25,11 +32,9 @@ const std::vector<RectSize> &RectSizes() {
 }
 
 const std::vector<RectSize> &EmptyRectSizes() {
-    static thread_local std::vector<RectSize> one;
     if (forced) {
-        one.clear();
-        if (ForcedIsEmpty()) one.push_back({forced->rows, forced->columns});
-        return one;
+        if (!ForcedIsEmpty()) return ForcedList<RectSize>({});
+        return ForcedList<RectSize>({{forced->rows, forced->columns}});
     }
     static const std::vector<RectSize> sizes = {
         {0, 5}, {5, 0}, {0, 0}, {-1, 5}, {5, -3}, {-7, -7}, {0, 100}, {100, -1},
@@ -38,11 +43,7 @@ const std::vector<RectSize> &EmptyRectSizes() {
 }
 
 const std::vector<int> &RunLengths() {
-    static thread_local std::vector<int> one;
-    if (forced) {
-        one.assign(1, forced->runLength);
-        return one;
-    }
+    if (forced) return ForcedList<int>({forced->runLength});
     static const std::vector<int> lengths = {-5, 0, 1, 3, 4, 7, 8, 15, 16, 17, 31, 32, 33, 64, 1000, 4097};
     return lengths;
 }

@@ -297,12 +297,9 @@ QK_CASES(PlanarOver, PlanarCases)
 QK_CASES(PlanarAtop, PlanarCases)
 QK_CASES(PlanarOverStrength, PlanarCases)
 QK_CASES(PlanarAtopStrength, PlanarCases)
-QK_CASES(BlendRange1, Range1Cases)
-QK_CASES(BlendRange3, Range3Cases)
-QK_CASES(BlendRange4, Range4Cases)
-QK_CASES(BlendRange1A, Range1ACases)
-QK_CASES(BlendRange3A, Range3ACases)
-QK_CASES(BlendRange4A, Range4ACases)
+#define QK_RANGE_CASES(Name, Sources, Masked) QK_CASES(Name, Name##Cases)
+HOST_RANGE_FORMS(QK_RANGE_CASES)
+#undef QK_RANGE_CASES
 QK_CASES(MapRGBHueSat2, HueSatCases)
 #undef QK_CASES
 

@@ -81,12 +81,6 @@ SpeedReport MeasureSpeed(const Plugin &plugin, std::FILE *out, const SpeedOption
 // The sizes MeasureSpeed times at.
 std::vector<std::pair<int, int>> SpeedSizes(bool quick);
 
-inline void SpeedTable(const Plugin &plugin, std::FILE *out, bool quick) {
-    SpeedOptions options;
-    options.quick = quick;
-    MeasureSpeed(plugin, out, options);
-}
-
 // Best time of one call in seconds: repeats `fn` for about `budget` seconds.
 double BestSeconds(const std::function<void()> &fn, double budget);
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "host/mask_cases.h"
+#include "host/range_call.h"
 
 namespace host {
 
@@ -51,22 +52,12 @@ Outcome RangeCases(Sig *ref, Sig *cand, Rng &rng, int ulps) {
         RangeTableFor(rng, table);
         const u32 flags = u32(rng());
         const i16 level = i16(rng());
+        const int planes = int(names.size());
         auto call = [&](Sig *fn, auto plane) {
-            const int r = s.rows, c = s.columns;
-            if constexpr (Sources == 1 && !Masked)
-                fn(plane(0), plane(1), r, c, rb[0], rb[1], &table, flags, level);
-            if constexpr (Sources == 3 && !Masked)
-                fn(plane(0), plane(1), plane(2), plane(3), r, c, rb[0], rb[1], &table, flags, level);
-            if constexpr (Sources == 4 && !Masked)
-                fn(plane(0), plane(1), plane(2), plane(3), plane(4), r, c, rb[0], rb[1], &table, flags, level);
-            if constexpr (Sources == 1 && Masked)
-                fn(plane(0), plane(1), plane(2), r, c, rb[0], rb[1], rb[2], &table, flags, level);
-            if constexpr (Sources == 3 && Masked)
-                fn(plane(0), plane(1), plane(2), plane(3), plane(4), r, c, rb[0], rb[1], rb[2], &table, flags,
-                   level);
-            if constexpr (Sources == 4 && Masked)
-                fn(plane(0), plane(1), plane(2), plane(3), plane(4), plane(5), r, c, rb[0], rb[1], rb[2], &table,
-                   flags, level);
+            u8 *args[6] = {};
+            for (int i = 0; i < planes; ++i) args[i] = plane(i);
+            CallRange<Sources, Masked>(fn, args, s.rows, s.columns, rb[0], rb[1], Masked ? rb[2] : 0, &table, flags,
+                                       level);
         };
         call(ref, [&](int i) { return p.ref(i); });
         call(cand, [&](int i) { return p.cand(i); });
@@ -75,16 +66,11 @@ Outcome RangeCases(Sig *ref, Sig *cand, Rng &rng, int ulps) {
 }
 
 // The six forms as case runners of their signatures.
-#define HOST_RANGE_CASES(Runner, Sig, Sources, Masked)                                      \
-    inline Outcome Runner(halideqk::sig::Sig *ref, halideqk::sig::Sig *cand, Rng &rng, int ulps) { \
-        return RangeCases<Sources, Masked>(ref, cand, rng, ulps);                           \
+#define HOST_RANGE_CASES(Name, Sources, Masked)                                                     \
+    inline Outcome Name##Cases(halideqk::sig::Name *ref, halideqk::sig::Name *cand, Rng &rng, int ulps) { \
+        return RangeCases<Sources, Masked>(ref, cand, rng, ulps);                                   \
     }
-HOST_RANGE_CASES(Range1Cases, BlendRange1, 1, false)
-HOST_RANGE_CASES(Range3Cases, BlendRange3, 3, false)
-HOST_RANGE_CASES(Range4Cases, BlendRange4, 4, false)
-HOST_RANGE_CASES(Range1ACases, BlendRange1A, 1, true)
-HOST_RANGE_CASES(Range3ACases, BlendRange3A, 3, true)
-HOST_RANGE_CASES(Range4ACases, BlendRange4A, 4, true)
+HOST_RANGE_FORMS(HOST_RANGE_CASES)
 #undef HOST_RANGE_CASES
 
 }  // namespace host

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "host/mask_workloads.h"
+#include "host/range_call.h"
 
 namespace host {
 
@@ -26,15 +27,7 @@ Workload RangeWorkload(Sig *fn, int rows, int columns) {
     const std::vector<u8 *> p = PlanePointers<u8>(w.storage);
     auto table = reinterpret_cast<halideqk::sig::RangeTable>(p.back());
     const int c = columns;
-    w.run = [=] {
-        if constexpr (Sources == 1 && !Masked) fn(p[0], p[1], rows, c, c, c, table, 0, 0);
-        if constexpr (Sources == 3 && !Masked) fn(p[0], p[1], p[2], p[3], rows, c, c, c, table, 0, 0);
-        if constexpr (Sources == 4 && !Masked) fn(p[0], p[1], p[2], p[3], p[4], rows, c, c, c, table, 0, 0);
-        if constexpr (Sources == 1 && Masked) fn(p[0], p[1], p[2], rows, c, c, c, c, table, 0, 0);
-        if constexpr (Sources == 3 && Masked) fn(p[0], p[1], p[2], p[3], p[4], rows, c, c, c, c, table, 0, 0);
-        if constexpr (Sources == 4 && Masked)
-            fn(p[0], p[1], p[2], p[3], p[4], p[5], rows, c, c, c, c, table, 0, 0);
-    };
+    w.run = [=] { CallRange<Sources, Masked>(fn, p, rows, c, c, c, c, table, 0, 0); };
     w.bytesMoved = double(Sources + (Masked ? 1 : 0) + 2) * rows * columns;
     return w;
 }
@@ -48,12 +41,7 @@ Workload RangeWorkload(Sig *fn, int rows, int columns) {
             return detail::RangeWorkload<Sources, Masked>(fn, rows, columns);     \
         }                                                                         \
     };
-HOST_RANGE_WORKLOAD(BlendRange1, 1, false)
-HOST_RANGE_WORKLOAD(BlendRange3, 3, false)
-HOST_RANGE_WORKLOAD(BlendRange4, 4, false)
-HOST_RANGE_WORKLOAD(BlendRange1A, 1, true)
-HOST_RANGE_WORKLOAD(BlendRange3A, 3, true)
-HOST_RANGE_WORKLOAD(BlendRange4A, 4, true)
+HOST_RANGE_FORMS(HOST_RANGE_WORKLOAD)
 #undef HOST_RANGE_WORKLOAD
 
 // Three planes and a mask; hues rotated by a sixth, chroma raised by a

@@ -13,13 +13,15 @@ dir=$root/build-sanitize/tests/fuzz
 if [ $# -gt 0 ]; then
     signatures=("$@")
 else
-    mapfile -t signatures < <(ls "$root/tests/fuzz/corpus")
+    # One target per signature the build made, whether or not it has seeds.
+    mapfile -t signatures < <(cd "$dir" && ls halideqk_fuzz_* | sed 's/^halideqk_fuzz_//')
 fi
 log=$dir/logs
 mkdir -p "$log"
 printf '%s\n' "${signatures[@]}" | xargs -P "$(nproc)" -I{} sh -c \
-    "mkdir -p '$dir/found/{}' && '$dir/halideqk_fuzz_{}' -max_total_time=$seconds -timeout=60 -rss_limit_mb=6144 \
-        -print_final_stats=1 -artifact_prefix='$log/{}-' '$dir/found/{}' '$root/tests/fuzz/corpus/{}' > '$log/{}.log' 2>&1 \
+    "mkdir -p '$dir/found/{}' && seeds='$root/tests/fuzz/corpus/{}' && { [ -d \"\$seeds\" ] || seeds=; } &&
+     '$dir/halideqk_fuzz_{}' -max_total_time=$seconds -timeout=60 -rss_limit_mb=6144 \
+        -print_final_stats=1 -artifact_prefix='$log/{}-' '$dir/found/{}' \$seeds > '$log/{}.log' 2>&1 \
         || { echo 'fuzz_{} FAILED, see $log/{}.log'; exit 255; }"
 total=0
 for s in "${signatures[@]}"; do

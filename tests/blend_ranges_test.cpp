@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "adapters/signatures.h"
+#include "host/range_call.h"
 #include "tests/plugin_entries.h"
 
 namespace {
@@ -39,37 +40,23 @@ struct RangeForm {
     std::function<void(void *, RangePlanes &, const u8 (*)[256])> call;
 };
 
-template <typename Sig, typename F>
-RangeForm Form(const char *name, int sources, bool masked, F f) {
-    return {name, sources, masked,
-            [f](void *fn, RangePlanes &p, const u8(*t)[256]) { f(reinterpret_cast<Sig *>(fn), p, t); }};
+// Every form calls its entry with all its planes, flags 7 and level -3.
+template <typename Sig, int Sources, bool Masked>
+RangeForm Form(const char *name) {
+    return {name, Sources, Masked, [](void *fn, RangePlanes &p, const u8(*t)[256]) {
+                u8 *planes[6] = {};
+                for (int k = 0; k < Sources; ++k) planes[k] = const_cast<u8 *>(p.s(k));
+                planes[Sources] = p.dst.data();
+                if (Masked) planes[Sources + 1] = const_cast<u8 *>(p.m());
+                host::CallRange<Sources, Masked>(reinterpret_cast<Sig *>(fn), planes, kRows, kColumns, kRowBytes,
+                                                 kRowBytes, kRowBytes, t, 7u, i16(-3));
+            }};
 }
 
 const std::vector<RangeForm> &Forms() {
-    constexpr int R = kRows, C = kColumns, B = kRowBytes;
-    static const std::vector<RangeForm> forms = {
-        Form<BlendRange1>("BlendRange1", 1, false, [](auto fn, RangePlanes &p, auto t) {
-            fn(p.s(0), p.dst.data(), R, C, B, B, t, 7u, i16(-3));
-        }),
-        Form<BlendRange3>("BlendRange3", 3, false, [](auto fn, RangePlanes &p, auto t) {
-            fn(p.s(0), p.s(1), p.s(2), p.dst.data(), R, C, B, B, t, 7u, i16(-3));
-        }),
-        Form<BlendRange4>("BlendRange4", 4, false, [](auto fn, RangePlanes &p, auto t) {
-            fn(p.s(0), p.s(1), p.s(2), p.s(3), p.dst.data(), R, C, B, B, t,
-               7u, i16(-3));
-        }),
-        Form<BlendRange1A>("BlendRange1A", 1, true, [](auto fn, RangePlanes &p, auto t) {
-            fn(p.s(0), p.dst.data(), p.m(), R, C, B, B, B, t, 7u, i16(-3));
-        }),
-        Form<BlendRange3A>("BlendRange3A", 3, true, [](auto fn, RangePlanes &p, auto t) {
-            fn(p.s(0), p.s(1), p.s(2), p.dst.data(), p.m(), R, C, B, B, B, t,
-               7u, i16(-3));
-        }),
-        Form<BlendRange4A>("BlendRange4A", 4, true, [](auto fn, RangePlanes &p, auto t) {
-            fn(p.s(0), p.s(1), p.s(2), p.s(3), p.dst.data(), p.m(), R,
-               C, B, B, B, t, 7u, i16(-3));
-        }),
-    };
+#define RANGE_FORM(Name, Sources, Masked) Form<Name, Sources, Masked>(#Name),
+    static const std::vector<RangeForm> forms = {HOST_RANGE_FORMS(RANGE_FORM)};
+#undef RANGE_FORM
     return forms;
 }
 

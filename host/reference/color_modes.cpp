@@ -27,8 +27,10 @@ void Order(const V *a, int &mn, int &mid, int &mx) {
     mid = 3 - mn - mx;
 }
 
-int Range(const Colour &a) {
-    return std::max({a.c[0], a.c[1], a.c[2]}) - std::min({a.c[0], a.c[1], a.c[2]});
+// Largest channel minus smallest.
+template <typename V>
+V Range(const V *a) {
+    return std::max({a[0], a[1], a[2]}) - std::min({a[0], a[1], a[2]});
 }
 
 Colour SetSat(const Colour &a, int s) {
@@ -72,8 +74,8 @@ template <int Max>
 Colour Result(Mode mode, const Colour &s, const Colour &d, bool &keep) {
     keep = false;
     switch (mode) {
-        case Mode::Hue: return SetLum<Max>(SetSat(s, Range(d)), Lum(d));
-        case Mode::Sat: return SetLum<Max>(SetSat(d, Range(s)), Lum(d));
+        case Mode::Hue: return SetLum<Max>(SetSat(s, Range(d.c)), Lum(d));
+        case Mode::Sat: return SetLum<Max>(SetSat(d, Range(s.c)), Lum(d));
         case Mode::Color: return SetLum<Max>(s, Lum(d));
         case Mode::Luminosity: return SetLum<Max>(d, Lum(s));
         case Mode::Lighter: keep = !(Lum(s) > Lum(d)); return s;
@@ -125,8 +127,6 @@ void SetSatF(const float *a, float s, float *r) {
     }
 }
 
-float RangeF(const float *a) { return std::max({a[0], a[1], a[2]}) - std::min({a[0], a[1], a[2]}); }
-
 void EachFloat(Mode mode, const float *const src[3], float *const dst[3], const float *mask, int rows,
                int columns, int srb, int drb, int mrb) {
     for (int y = 0; y < rows; ++y) {
@@ -142,8 +142,8 @@ void EachFloat(Mode mode, const float *const src[3], float *const dst[3], const 
             switch (mode) {
                 case Mode::Hue:
                 case Mode::Sat: {
-                    if (mode == Mode::Hue) SetSatF(s, RangeF(d), r);
-                    else SetSatF(d, RangeF(s), r);
+                    if (mode == Mode::Hue) SetSatF(s, Range(d), r);
+                    else SetSatF(d, Range(s), r);
                     const float shift = LumF(d) - LumF(r);
                     for (int i = 0; i < 3; ++i) out[i] = d[i] + ((r[i] + shift) - d[i]) * w;
                     break;
