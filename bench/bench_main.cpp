@@ -4,8 +4,9 @@
 //   x_sse41, x_avx2   speed-up over the host's routine
 //   mem_avx2          AVX2 bandwidth as a fraction of memcpy/memset
 // The reported time is the AVX2 routine's.  Sizes: 1x1 (per-call cost),
-// 64x64, 1024x1024, 2048x2048, 4096x4096.  Conversions are also timed against OpenCV
-// (OpenCV/<routine>, counter x_opencv) when it is installed.
+// 64x64, 1024x1024, 2048x2048, 4096x4096.  Routines with a library peer are
+// also timed against it (<library>/<routine>, counter x_<library>) when that
+// library is installed.
 #include <benchmark/benchmark.h>
 
 #include <functional>
@@ -18,9 +19,7 @@
 #include "host/host_record.h"
 #include "host/plugin.h"
 #include "host/routine_list.h"
-#ifdef HALIDEQK_HAVE_OPENCV
-#include "bench/opencv_peers.h"
-#endif
+#include "bench/peers.h"
 
 namespace {
 
@@ -92,9 +91,7 @@ int main(int argc, char **argv) {
         if (std::string(r.signature) == "Blend8") RegisterBlend8Variants(r, sse41, avx2);
     }
     RegisterNoisePositionBenchmarks(plugin);
-#ifdef HALIDEQK_HAVE_OPENCV
-    RegisterOpenCvPeers(plugin);
-#endif
+    RegisterPeerBenchmarks(plugin);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -26,17 +26,39 @@ std::vector<const SpeedRow *> LargestPerRoutine(const SpeedReport &speed) {
     return rows;
 }
 
-std::string Fixed(double v, int decimals) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.*f", decimals, v);
-    return text;
-}
-
 std::string Cell(const std::string &text, const char *cls = nullptr) {
     return std::string("<td") + (cls ? std::string(" class=\"") + cls + "\"" : "") + ">" + XmlEscape(text) + "</td>";
 }
 
 const char *PassClass(const std::string &text) { return text.rfind("FAIL", 0) == 0 ? "fail" : nullptr; }
+
+// Our routine against a library doing the same work; rows where the peer is
+// faster are flagged.
+std::string RenderPeers(const PeerReport &p) {
+    std::string h = "<h2>Peers</h2>\n<p>Best of one call, in microseconds, timed interleaved in one run. Ratio: "
+                    "the peer's time over ours (above 1, ours is faster). Ours is the AVX2 set on the plug-in's "
+                    "worker pool; OpenCV runs on its own pool, pixman on one thread.";
+    for (const std::string &m : p.missing) h += " " + XmlEscape(m) + " was not found: its peers are not measured.";
+    h += "</p>\n<table>\n<tr><th>routine</th><th>peer</th><th>peer call</th><th>shape (ours | peer)</th>"
+         "<th>ours us</th><th>peer us</th><th>ratio</th></tr>\n";
+    for (const PeerRow &r : p.rows) {
+        h += "<tr>" + Cell(r.routine) + Cell(r.library) + Cell(r.what) + Cell(r.shape + " | " + r.peerShape) +
+             Cell(Fixed(r.ours * 1e6, 2), "num") + Cell(Fixed(r.peer * 1e6, 2), "num") +
+             (r.peerFaster() ? Cell(Fixed(r.ratio(), 2) + "x peer faster", "fail")
+                             : Cell(Fixed(r.ratio(), 2) + "x", "num")) +
+             "</tr>\n";
+    }
+    return h + "</table>\n";
+}
+
+// The demo sheet as an image beside the report, with what its tiles are.
+std::string RenderDemo(const ReportContent &c) {
+    std::string h = "<h2>Demo sheet</h2>\n<figure>\n<img src=\"" + XmlEscape(c.demoImage) +
+                    "\" alt=\"the plug-in's routines on generated images\">\n<figcaption>Each tile is computed "
+                    "by the AVX2 routine set; left to right, each group starting a new row:\n<ul>\n";
+    for (const std::string &line : c.demoCaption) h += "<li>" + XmlEscape(line) + "</li>\n";
+    return h + "</ul>\n</figcaption>\n</figure>\n";
+}
 
 }  // namespace
 
@@ -135,6 +157,8 @@ std::string RenderReport(const ReportContent &c) {
         }
         h += "</table>\n";
     }
+    if (c.peers != nullptr) h += RenderPeers(*c.peers);
+    if (!c.demoImage.empty()) h += RenderDemo(c);
     h += "</body>\n</html>\n";
     return h;
 }

@@ -4,8 +4,10 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "host/commands.h"
+#include "host/peers/peer_table.h"
 #include "host/svg_chart.h"
 
 namespace host {
@@ -15,6 +17,9 @@ struct ReportContent {
     std::string startup;                   // the start-up summary as printed
     const VerifyReport *verify = nullptr;  // null when verify did not run
     const SpeedReport *speed = nullptr;    // null when the speed table did not run
+    const PeerReport *peers = nullptr;     // null when the peer table did not run
+    std::string demoImage;                 // the demo sheet beside the report; empty: no section
+    std::vector<std::string> demoCaption;  // what the sheet's tiles are, a line per group
 };
 
 // AVX2 speed-up over the host per routine at the largest size timed, on a

@@ -6,15 +6,11 @@
 
 namespace host {
 
-namespace {
-
-std::string Number(double v, int decimals = 1) {
+std::string Fixed(double v, int decimals) {
     char text[64];
     std::snprintf(text, sizeof text, "%.*f", decimals, v);
     return text;
 }
-
-}  // namespace
 
 double BarChart::offset(double value) const {
     double t;
@@ -63,15 +59,15 @@ std::string RenderBarChart(const BarChart &c) {
         const ChartBar &b = c.bars[i];
         const int y = c.top + i * (c.barHeight + c.barGap);
         const bool clipped = c.clipped(b.value);
-        const std::string value = (clipped ? "&gt;" : "") + Number(b.value * c.labelScale) + XmlEscape(c.unit);
+        const std::string value = (clipped ? "&gt;" : "") + Fixed(b.value * c.labelScale, 1) + XmlEscape(c.unit);
         s += "<text x=\"" + std::to_string(x0 - 4) + "\" y=\"" + std::to_string(y + c.barHeight - 2) +
              "\" text-anchor=\"end\">" + XmlEscape(b.label) + "</text>\n";
         s += std::string("<rect class=\"bar") + (clipped ? " clipped" : "") + "\" x=\"" + std::to_string(x0) +
-             "\" y=\"" + std::to_string(y) + "\" width=\"" + Number(c.offset(b.value), 2) + "\" height=\"" +
+             "\" y=\"" + std::to_string(y) + "\" width=\"" + Fixed(c.offset(b.value), 2) + "\" height=\"" +
              std::to_string(c.barHeight) + "\" fill=\"" + (clipped ? "#c0504d" : "#4f81bd") + "\"><title>" +
-             XmlEscape(b.label) + ": " + Number(b.value * c.labelScale, 2) + XmlEscape(c.unit) +
+             XmlEscape(b.label) + ": " + Fixed(b.value * c.labelScale, 2) + XmlEscape(c.unit) +
              "</title></rect>\n";
-        s += "<text x=\"" + Number(x0 + c.offset(b.value) + 4, 2) + "\" y=\"" +
+        s += "<text x=\"" + Fixed(x0 + c.offset(b.value) + 4, 2) + "\" y=\"" +
              std::to_string(y + c.barHeight - 2) + "\">" + value + "</text>\n";
     }
 
@@ -79,7 +75,7 @@ std::string RenderBarChart(const BarChart &c) {
     // (100% and 80%) do not print over each other.
     for (size_t i = 0; i < c.guides.size(); ++i) {
         const ChartGuide &g = c.guides[i];
-        const std::string x = Number(x0 + c.offset(g.value), 2);
+        const std::string x = Fixed(x0 + c.offset(g.value), 2);
         const int labelY = c.top - 10 - int(i % 2) * 12;
         s += "<line class=\"guide\" x1=\"" + x + "\" y1=\"" + std::to_string(c.top - 6) + "\" x2=\"" + x +
              "\" y2=\"" + std::to_string(plotBottom) + "\" stroke=\"#d00\" stroke-dasharray=\"4 3\"/>\n";
@@ -89,9 +85,9 @@ std::string RenderBarChart(const BarChart &c) {
 
     // Axis ends, so the scale can be read.
     s += "<text x=\"" + std::to_string(x0) + "\" y=\"" + std::to_string(plotBottom + 14) + "\">" +
-         Number(c.axisMin * c.labelScale, 1) + XmlEscape(c.unit) + "</text>\n";
+         Fixed(c.axisMin * c.labelScale, 1) + XmlEscape(c.unit) + "</text>\n";
     s += "<text x=\"" + std::to_string(x0 + c.plotWidth) + "\" y=\"" + std::to_string(plotBottom + 14) +
-         "\" text-anchor=\"end\">" + Number(c.axisMax * c.labelScale, 1) + XmlEscape(c.unit) +
+         "\" text-anchor=\"end\">" + Fixed(c.axisMax * c.labelScale, 1) + XmlEscape(c.unit) +
          (c.logScale ? " (log scale)" : "") + "</text>\n";
     s += "</svg>\n";
     return s;

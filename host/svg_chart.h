@@ -40,6 +40,9 @@ struct BarChart {
 // Text safe inside SVG/HTML elements and attribute values.
 std::string XmlEscape(const std::string &text);
 
+// `v` with `decimals` digits after the point.
+std::string Fixed(double v, int decimals);
+
 // The chart as one <svg> element.  Each bar is a <rect class="bar"> (also
 // "clipped" when beyond the axis); guides are <line class="guide">.
 std::string RenderBarChart(const BarChart &chart);

@@ -2,6 +2,7 @@
 // size filled with random data and a call that runs the routine on them.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -23,9 +24,17 @@ struct Workload {
 
 namespace detail {
 
+// Each buffer gets its own seed, so the planes of one workload differ (a
+// source equal to its destination would let some modes change nothing);
+// the sequence of seeds is the same in every run.
+inline uint32_t NextSeed() {
+    static std::atomic<uint32_t> seed{7};
+    return seed.fetch_add(1, std::memory_order_relaxed);
+}
+
 inline std::shared_ptr<std::vector<uint8_t>> RandomBytes(size_t n) {
     auto v = std::make_shared<std::vector<uint8_t>>(n);
-    std::mt19937 rng(7);
+    std::mt19937 rng(NextSeed());
     for (auto &b : *v) b = uint8_t(rng());
     return v;
 }
@@ -44,9 +53,10 @@ std::shared_ptr<std::vector<uint8_t>> Samples(size_t count) {
     } else {
         auto v = std::make_shared<std::vector<uint8_t>>(count * sizeof(T));
         T *p = reinterpret_cast<T *>(v->data());
+        std::mt19937 rng(NextSeed());
         for (size_t i = 0; i < count; ++i) {
-            if constexpr (std::is_same_v<T, float>) p[i] = float(i % 1000) / 1000.f;
-            else p[i] = T(i * 2654435761u % 32769u);
+            if constexpr (std::is_same_v<T, float>) p[i] = float(rng() % 1000) / 1000.f;
+            else p[i] = T(rng() % 32769u);
         }
         return v;
     }

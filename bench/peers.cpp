@@ -1,0 +1,54 @@
+// Each library peer (host/peers/peer.h) against the AVX2 routine it names,
+// timed interleaved in one run on the same sizes.  Benchmarks are named
+// <library>/<routine>; the reported time is ours, and the counter
+// x_<library> is the peer's time over ours (above 1: ours is faster).
+#include "bench/peers.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cctype>
+#include <string>
+
+#include "bench/timing.h"
+#include "host/peers/peer.h"
+#include "host/routine_list.h"
+
+namespace {
+
+using bench::Seconds;
+
+void RunPeer(benchmark::State &state, const host::RoutineInfo *r, void *avx2, const host::Peer *peer,
+             std::string counter) {
+    const int rows = int(state.range(0)), columns = int(state.range(1));
+    const host::Workload ours = peer->ours ? peer->ours(*r, avx2, rows, columns) : r->workload(avx2, rows, columns);
+    const host::PeerCall theirs = peer->make(rows, columns);
+    double to = 0, tp = 0;
+    for (auto _ : state) {
+        const double s = Seconds(ours.run);
+        to += s;
+        tp += Seconds(theirs.run);
+        state.SetIterationTime(s);
+    }
+    state.counters[counter] = tp / to;
+    state.SetLabel(peer->shape(rows, columns));
+}
+
+}  // namespace
+
+void RegisterPeerBenchmarks(const host::Plugin &plugin) {
+    for (const host::Peer &peer : host::Peers()) {
+        for (const host::RoutineInfo &r : host::BuiltRoutines()) {
+            void *avx2 = plugin.routine("avx2", r.name);
+            if (peer.routine != std::string(r.name) || avx2 == nullptr) continue;
+            std::string counter = "x_";
+            for (const char *c = peer.library; *c; ++c) counter += char(std::tolower(*c));
+            benchmark::RegisterBenchmark((std::string(peer.library) + "/" + r.name).c_str(), RunPeer, &r, avx2,
+                                         &peer, counter)
+                ->Args({64, 64})
+                ->Args({1024, 1024})
+                ->Args({4096, 4096})
+                ->UseManualTime()
+                ->Unit(benchmark::kMicrosecond);
+        }
+    }
+}

@@ -1,0 +1,106 @@
+// The main job of the reference host: loads the plug-in as the editor does,
+// runs start-up, then checks and times every routine it installed.  `all`
+// and `bench` also write a self-contained HTML report of what they found,
+// and beside it a PNG sheet of the routines at work on generated images.
+#include "host/main_job.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "host/commands.h"
+#include "host/demo_sheet.h"
+#include "host/peers/peer_table.h"
+#include "host/report_html.h"
+
+namespace host {
+
+int RunMainJob(int argc, char **argv, const std::vector<RoutineInfo> &routines) {
+    std::string command = "all", path = DefaultPluginPath(), reportDir = "halideqk-report";
+    bool quick = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--quick") == 0) {
+            quick = true;
+        } else if (std::strcmp(argv[i], "--plugin") == 0 && i + 1 < argc) {
+            path = argv[++i];
+        } else if (std::strcmp(argv[i], "--report") == 0 && i + 1 < argc) {
+            reportDir = argv[++i];
+        } else {
+            command = argv[i];
+        }
+    }
+    if (command != "all" && command != "summary" && command != "verify" && command != "bench") {
+        std::fprintf(stderr, "usage: %s [summary|verify|bench|all] [--quick] [--plugin PATH] [--report DIR]\n",
+                     argv[0]);
+        return 2;
+    }
+
+    Plugin plugin(path);
+    HostRecord record;
+    std::printf("== start-up (%s)\n", path.c_str());
+
+    // The summary goes to the report as well, so it is written to memory first.
+    char *summaryText = nullptr;
+    size_t summaryLength = 0;
+    std::FILE *summary = open_memstream(&summaryText, &summaryLength);
+    if (summary == nullptr) return 1;
+    const bool started = StartupSummary(plugin, record, summary);
+    std::fclose(summary);
+    const std::string startup(summaryText, summaryLength);
+    std::free(summaryText);
+    std::fputs(startup.c_str(), stdout);
+    if (!started) return 1;
+    record.announceNoise();
+
+    VerifyReport verify;
+    SpeedReport speed;
+    PeerReport peers;
+    int failures = 0;
+    if (command == "all" || command == "verify") {
+        std::printf("\n== verify\n");
+        verify = VerifyRoutines(plugin, record, stdout, routines);
+        failures = verify.failures;
+    }
+    if (command == "all" || command == "bench") {
+        std::printf("\n== speed\n");
+        std::fflush(stdout);
+        SpeedOptions options;
+        options.quick = quick;
+        speed = MeasureSpeed(plugin, stdout, options);
+        std::printf("\n== peers\n");
+        std::fflush(stdout);
+        PeerOptions peerOptions;
+        peerOptions.quick = quick;
+        peers = MeasurePeers(plugin, stdout, peerOptions);
+
+        // The demo sheet first, so that the report written once shows it.
+        std::error_code error;
+        std::filesystem::create_directories(reportDir, error);
+        const DemoResult demo = WriteDemoSheet(plugin, reportDir);
+        if (demo.path.empty()) {
+            std::fprintf(stderr, "could not write the demo sheet into %s\n", reportDir.c_str());
+            return 1;
+        }
+
+        ReportContent content;
+        content.pluginPath = path;
+        content.startup = startup;
+        content.verify = command == "all" ? &verify : nullptr;
+        content.speed = &speed;
+        content.peers = &peers;
+        content.demoImage = "demo.png";
+        content.demoCaption = demo.caption;
+        const std::string written = WriteReport(reportDir, content);
+        if (written.empty()) {
+            std::fprintf(stderr, "could not write the report into %s\n", reportDir.c_str());
+            return 1;
+        }
+        std::printf("\nreport: %s\n", written.substr(0, written.size() - std::strlen("/report.html")).c_str());
+        std::printf("demo sheet: %s (%d tiles, %.0f ms)\n", demo.path.c_str(), demo.tiles, demo.seconds * 1e3);
+    }
+    return failures == 0 ? 0 : 1;
+}
+
+}  // namespace host

@@ -1,0 +1,17 @@
+// The reference host's program as a function of the routines it checks, so
+// that a test build can run it with a deliberately wrong host routine.
+#pragma once
+
+#include <vector>
+
+#include "host/routine_list.h"
+
+namespace host {
+
+// Parses the command line (summary, verify, bench or all; --quick,
+// --plugin PATH, --report DIR), runs it and answers the exit status: 0 when
+// every check passed, 1 when one failed or a file could not be written, 2
+// for a bad command line.  `routines` are the ones verify checks.
+int RunMainJob(int argc, char **argv, const std::vector<RoutineInfo> &routines);
+
+}  // namespace host
