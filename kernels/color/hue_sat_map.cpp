@@ -115,7 +115,8 @@ public:
         lightMap2.dim(0).set_min(0);
         const int lanes = this->get_target().natural_vector_size(Int(32)) * 2;
         halideqk::schedule_rows(output, x, y, dPtr1.dim(0).extent(), dPtr1.dim(1).extent(), lanes);
-        result.compute_at(output, x).vectorize(x, lanes, TailStrategy::GuardWithIf);
+        result.compute_at(output, x);
+        halideqk::vectorize_as_rows(result, x, dPtr1.dim(0).extent(), lanes);
     }
 };
 

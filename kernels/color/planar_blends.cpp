@@ -115,7 +115,8 @@ public:
         }
         const int lanes = this->get_target().natural_vector_size(UInt(8));
         halideqk::schedule_rows(output, x, y, dst_color_0.dim(0).extent(), dst_color_0.dim(1).extent(), lanes);
-        result.compute_at(output, x).vectorize(x, lanes, TailStrategy::GuardWithIf);
+        result.compute_at(output, x);
+        halideqk::vectorize_as_rows(result, x, dst_color_0.dim(0).extent(), lanes);
     }
 
 private:

@@ -3,8 +3,11 @@
 // Two-dimensional kernels cut the rows into strips of 64 when the rectangle
 // has at least 65 rows and at least 65 columns, one worker-pool task per
 // strip; smaller rectangles run on the calling thread.  Within a row the
-// samples go one vector at a time, with a guarded tail so nothing is written
-// past the last column.
+// samples go one vector at a time.  The last, partial vector of a row is
+// computed lane by lane behind a guard, which costs about as much as a whole
+// row of a few dozen samples; so rows narrower than one vector use vectors of
+// 8 lanes instead, and rows narrower than that a plain scalar loop, which is
+// what a call of a few samples wants.
 #pragma once
 
 #include "Halide.h"
@@ -13,6 +16,20 @@ namespace halideqk {
 
 inline constexpr int kStripRows = 64;
 inline constexpr int kMinParallelExtent = 65;
+inline constexpr int kNarrowLanes = 8;
+
+// The vector width of a row of `columns` samples on the calling thread:
+// whole vectors of `vector_lanes`, 8 lanes for narrower rows, scalar below
+// 8.  A stage computed at an output's x loop is given the same, so that each
+// of its chunks is one vector.
+inline void vectorize_as_rows(Halide::Stage f, const Halide::Var &x, const Halide::Expr &columns,
+                              int vector_lanes) {
+    using Halide::TailStrategy;
+    f.specialize(columns >= vector_lanes).vectorize(x, vector_lanes, TailStrategy::GuardWithIf);
+    if (vector_lanes > kNarrowLanes) {
+        f.specialize(columns >= kNarrowLanes).vectorize(x, kNarrowLanes, TailStrategy::GuardWithIf);
+    }
+}
 
 // Vectorises `f` along x at `vector_lanes`, and splits rows into parallel
 // strips when the output (of extents `columns` x `rows`) is large enough.
@@ -25,7 +42,7 @@ inline void schedule_rows(Halide::Stage f, const Halide::Var &x, const Halide::V
         .split(y, yo, yi, kStripRows, TailStrategy::GuardWithIf)
         .parallel(yo)
         .vectorize(x, vector_lanes, TailStrategy::GuardWithIf);
-    f.vectorize(x, vector_lanes, TailStrategy::GuardWithIf);
+    vectorize_as_rows(f, x, columns, vector_lanes);
 }
 
 // schedule_rows at one native vector of the sample type T.
@@ -35,12 +52,22 @@ void schedule_rows_of(const Halide::Target &target, Halide::Stage f, const Halid
     schedule_rows(f, x, y, columns, rows, target.natural_vector_size(Halide::type_of<T>()));
 }
 
-// One-dimensional runs go one vector-sized chunk per worker-pool task; the
-// last chunk writes only the elements that remain.
-inline void schedule_run(Halide::Func f, const Halide::Var &x, int vector_lanes) {
+// One-dimensional runs of at least two chunks go one chunk of kRunChunk
+// elements per worker-pool task; shorter runs stay on the calling thread,
+// one vector at a time, and runs shorter than a vector as in schedule_rows.
+inline constexpr int kRunChunk = 1 << 16;
+
+inline void schedule_run(Halide::Func f, const Halide::Var &x, const Halide::Expr &count, int vector_lanes) {
     using Halide::TailStrategy;
     Halide::Var xo("xo"), xi("xi");
-    f.split(x, xo, xi, vector_lanes, TailStrategy::GuardWithIf).vectorize(xi).parallel(xo);
+    f.specialize(count >= 2 * kRunChunk)
+        .split(x, xo, xi, kRunChunk, TailStrategy::GuardWithIf)
+        .parallel(xo)
+        .vectorize(xi, vector_lanes, TailStrategy::GuardWithIf);
+    f.specialize(count >= vector_lanes).vectorize(x, vector_lanes, TailStrategy::GuardWithIf);
+    if (vector_lanes > kNarrowLanes) {
+        f.specialize(count >= kNarrowLanes).vectorize(x, kNarrowLanes, TailStrategy::GuardWithIf);
+    }
 }
 
 // Number of lanes of one native vector of `t` for the generator's target:

@@ -14,7 +14,7 @@ public:
         Var x("x");
         dst(x) = src(x);
 
-        halideqk::schedule_run(dst, x, halideqk::vector_lanes(get_target(), UInt(8)));
+        halideqk::schedule_run(dst, x, dst.dim(0).extent(), halideqk::vector_lanes(get_target(), UInt(8)));
     }
 };
 

@@ -17,7 +17,7 @@ public:
         Var x("x");
         dst(x) = value;
 
-        halideqk::schedule_run(dst, x, halideqk::vector_lanes(this->get_target(), type_of<T>()));
+        halideqk::schedule_run(dst, x, dst.dim(0).extent(), halideqk::vector_lanes(this->get_target(), type_of<T>()));
     }
 };
 

@@ -49,9 +49,10 @@ public:
             .split(y, yo, yi, halideqk::kStripRows, TailStrategy::ShiftInwards)
             .parallel(yo)
             .vectorize(x, lanes, TailStrategy::GuardWithIf);
-        output.split(y, yo, yi, halideqk::kStripRows, TailStrategy::GuardWithIf)
-            .vectorize(x, lanes, TailStrategy::GuardWithIf);
-        columns.compute_at(output, yi).store_at(output, yo).vectorize(x, sumLanes, TailStrategy::GuardWithIf);
+        output.split(y, yo, yi, halideqk::kStripRows, TailStrategy::GuardWithIf);
+        halideqk::vectorize_as_rows(output, x, src.dim(0).extent() - 2, lanes);
+        columns.compute_at(output, yi).store_at(output, yo);
+        halideqk::vectorize_as_rows(columns, x, src.dim(0).extent() - 2, sumLanes);
     }
 };
 

@@ -36,10 +36,17 @@ public:
         Expr columns = src.dim(0).extent() - 2 * radius, rows = src.dim(1).extent() - 2 * radius;
         halideqk::schedule_rows_of<uint8_t>(t, output, x, y, columns, rows);
         const int lanes = t.natural_vector_size<uint8_t>();
-        sum.compute_at(output, x).vectorize(x, lanes, TailStrategy::GuardWithIf);
-        for (int n = 1; n <= 13; n += 2)
-            sum.update().specialize(count == n).unroll(k).vectorize(x, lanes, TailStrategy::GuardWithIf);
-        sum.update().vectorize(x, lanes, TailStrategy::GuardWithIf);
+        // The sums go one vector of the output's at a time, the common tap
+        // counts unrolled; rows narrower than a vector use 8 lanes, and
+        // narrower than that scalars, as the output does.
+        sum.compute_at(output, x);
+        halideqk::vectorize_as_rows(sum, x, columns, lanes);
+        for (int width : {lanes, halideqk::kNarrowLanes}) {
+            for (int n = 1; n <= 13; n += 2)
+                sum.update().specialize(columns >= width && count == n).unroll(k).vectorize(
+                    x, width, TailStrategy::GuardWithIf);
+            sum.update().specialize(columns >= width).vectorize(x, width, TailStrategy::GuardWithIf);
+        }
     }
 };
 
