@@ -81,7 +81,8 @@ SpeedReport MeasureSpeed(const Plugin &plugin, std::FILE *out, const SpeedOption
 // The sizes MeasureSpeed times at.
 std::vector<std::pair<int, int>> SpeedSizes(bool quick);
 
-// Best time of one call in seconds: repeats `fn` for about `budget` seconds.
+// Best time of one call in seconds: repeats `fn` for about `budget` seconds,
+// in batches long enough that reading the clock does not count.
 double BestSeconds(const std::function<void()> &fn, double budget);
 
 }  // namespace host

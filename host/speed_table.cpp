@@ -10,16 +10,30 @@
 
 namespace host {
 
+// The clock itself costs tens of nanoseconds a reading here, as much as a
+// whole small call; so calls are timed in batches of at least kMinSample
+// seconds, and the best batch divided by its length is the time of one.
+constexpr double kMinSample = 20e-6;
+
 double BestSeconds(const std::function<void()> &fn, double budget) {
     using Clock = std::chrono::steady_clock;
-    fn();  // warm caches and the worker pool
-    double best = 1e30, spent = 0;
-    int runs = 0;
-    while ((spent < budget || runs < 3) && runs < 100000) {
+    auto timeBatch = [&fn](long calls) {
         const auto t0 = Clock::now();
-        fn();
-        const double s = std::chrono::duration<double>(Clock::now() - t0).count();
-        best = std::min(best, s);
+        for (long i = 0; i < calls; ++i) fn();
+        return std::chrono::duration<double>(Clock::now() - t0).count();
+    };
+    fn();  // warm caches and the worker pool
+    long batch = 1;
+    double spent = timeBatch(batch);
+    while (spent < kMinSample && batch < (1L << 20)) {
+        batch *= 2;
+        spent = timeBatch(batch);
+    }
+    double best = spent / double(batch);
+    int runs = 1;
+    while ((spent < budget || runs < 3) && runs < 100000) {
+        const double s = timeBatch(batch);
+        best = std::min(best, s / double(batch));
         spent += s;
         ++runs;
     }
