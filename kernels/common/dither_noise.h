@@ -9,7 +9,9 @@
 // contiguous windows of the table that may wrap once.  The kernel keeps the
 // table twice over in a ring of 16384 entries, built once per call: for rows
 // of up to 8192 columns both windows are then plain dense loads from
-// ring[(start mod 8192) + x].  Wider rows fall back to per-lane lookups.
+// ring[(start mod 8192) + x].  Wider rows fall back to per-lane lookups, and
+// so do rectangles of fewer than kRingMinSamples samples, for which building
+// the ring would cost more than the lookups it saves.
 #pragma once
 
 #include "Halide.h"
@@ -18,16 +20,22 @@
 namespace halideqk {
 
 inline constexpr int kNoiseSize = 8192;
+inline constexpr int kRingMinSamples = 1024;
 
 class DitherNoise {
 public:
     template <typename TableInput>
     DitherNoise(const TableInput &table, const Halide::Expr &dither, const Halide::Expr &phase,
-                const Halide::Expr &columns)
-        : dither_(dither), phase_(phase), ringFits_(columns <= kNoiseSize) {
+                const Halide::Expr &columns, const Halide::Expr &rows)
+        : dither_(dither),
+          phase_(phase),
+          ringFits_(columns <= kNoiseSize &&
+                    Halide::cast<int64_t>(columns) * Halide::cast<int64_t>(rows) >= kRingMinSamples) {
         using namespace Halide;
+        // Both halves are written by the updates, so the pure step is left
+        // undefined rather than clearing the ring first.
         ring_ = Func("noise_ring");
-        ring_(i_) = cast<uint16_t>(0);
+        ring_(i_) = undef<uint16_t>();
         ring_(r_.x) = table(r_.x);
         ring_(r_.x + kNoiseSize) = table(r_.x);
         lookup_ = Func("noise_table");
@@ -54,7 +62,7 @@ public:
         schedule_rows(dithered, x, y, columns, rows, vector_lanes);
         schedule_rows(out, x, y, columns, rows, vector_lanes);
 
-        ring_.compute_at(out, Var::outermost()).vectorize(i_, vector_lanes);
+        ring_.compute_at(out, Var::outermost());
         ring_.update(0).vectorize(r_.x, vector_lanes);
         ring_.update(1).vectorize(r_.x, vector_lanes);
     }

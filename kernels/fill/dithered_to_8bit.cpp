@@ -41,7 +41,7 @@ public:
     void generate() {
         Var x("x"), y("y");
         Expr columns = src.dim(0).extent(), rows = src.dim(1).extent();
-        halideqk::DitherNoise noise(noisePtr, dither, phase, columns);
+        halideqk::DitherNoise noise(noisePtr, dither, phase, columns, rows);
         output(x, y) = Convert(src(x, y), noise.at(x, y));
         noise.schedule(output, x, y, columns, rows, halideqk::vector_lanes(this->get_target(), UInt(8)));
     }
@@ -63,7 +63,7 @@ public:
     void generate() {
         Var x("x"), y("y");
         Expr columns = r.dim(0).extent(), rows = r.dim(1).extent();
-        halideqk::DitherNoise noise(noisePtr, dither, phase, columns);
+        halideqk::DitherNoise noise(noisePtr, dither, phase, columns, rows);
         Func n("n");
         n(x, y) = noise.at(x, y);
         output(x, y) = {DitherTo8(r(x, y), n(x, y)), DitherTo8(g(x, y), n(x, y)),
