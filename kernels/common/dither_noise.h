@@ -46,7 +46,11 @@ public:
     Halide::Expr at(const Halide::Var &x, const Halide::Var &y) const {
         using namespace Halide;
         Expr start1 = phase_ + 193 * y, start2 = phase_ + 521 * y + 3647;
-        Expr dense = ring_((start1 & (kNoiseSize - 1)) + x) ^ ring_((start2 & (kNoiseSize - 1)) + x);
+        // Where the ring is used the indices stay below 2 * kNoiseSize - 1
+        // anyway; the clamp keeps the ring's region fixed in every branch,
+        // so it can live on the stack.
+        auto ringAt = [&](const Expr &start) { return ring_(min((start & (kNoiseSize - 1)) + x, 2 * kNoiseSize - 1)); };
+        Expr dense = ringAt(start1) ^ ringAt(start2);
         Expr gathered = lookup_(start1 + x) ^ lookup_(start2 + x);
         Expr n = cast<int32_t>(select(ringFits_, dense, gathered) & 0x7FFF);
         return select(dither_, n, 16384);
@@ -62,7 +66,7 @@ public:
         schedule_rows(dithered, x, y, columns, rows, vector_lanes);
         schedule_rows(out, x, y, columns, rows, vector_lanes);
 
-        ring_.compute_at(out, Var::outermost());
+        ring_.compute_at(out, Var::outermost()).bound(i_, 0, 2 * kNoiseSize).store_in(MemoryType::Stack);
         ring_.update(0).vectorize(r_.x, vector_lanes);
         ring_.update(1).vectorize(r_.x, vector_lanes);
     }
