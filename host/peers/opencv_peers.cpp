@@ -72,7 +72,8 @@ Peer Conversion(const char *routine, const char *what, int from, int to, double 
             [=](int r, int c) { return Convert(r, c, from, to, scale, planes); }, ShapeText(shape, planes), nullptr};
 }
 
-// d = f(s, d) on two 8-bit planes, in place in the second.
+// d = f(s, d) on two 8-bit planes, the result in the second (in place, or a
+// 3x3 filter of the first into the second).
 template <typename F>
 Peer TwoPlanes(const char *routine, const char *what, F f) {
     return {routine, "OpenCV", what,
@@ -84,17 +85,6 @@ Peer TwoPlanes(const char *routine, const char *what, F f) {
 }
 
 #if HALIDEQK_HAVE_OPENCV_IMGPROC
-// A 3x3 filter of plane 0 into plane 1; `f` makes the call.
-template <typename F>
-Peer Filter(const char *routine, const char *what, F f) {
-    return {routine, "OpenCV", what,
-            [f](int r, int c) {
-                Mats m = RandomPlanes(r, c, CV_8U, 2);
-                return PeerCall{[m, f] { f((*m)[0], (*m)[1]); }, BytesOf(m, 1, 1)};
-            },
-            ShapeText("CV_8U"), nullptr};
-}
-
 PeerCall SobelMagnitude(int rows, int columns) {
     Mats m = RandomPlanes(rows, columns, CV_8U, 2);
     for (int type : {CV_16S, CV_16S, CV_8U, CV_8U}) m->emplace_back(rows, columns, type);
@@ -161,14 +151,14 @@ std::vector<Peer> OpenCvPeers() {
          ShapeText("CV_8U", 4), nullptr},
     };
 #if HALIDEQK_HAVE_OPENCV_IMGPROC
-    peers.push_back(Filter("BlurRect", "cv::filter2D, kernel (0 1 0; 1 4 1; 0 1 0) / 8",
-                           [](cv::Mat &s, cv::Mat &d) {
-                               static const cv::Mat kernel =
-                                   (cv::Mat_<float>(3, 3) << 0, 1, 0, 1, 4, 1, 0, 1, 0) / 8.0f;
-                               cv::filter2D(s, d, -1, kernel);
-                           }));
-    peers.push_back(Filter("BlurMoreRect", "cv::blur 3x3 box; ours weights 2 centre and edges, 1 corners",
-                           [](cv::Mat &s, cv::Mat &d) { cv::blur(s, d, cv::Size(3, 3)); }));
+    peers.push_back(TwoPlanes("BlurRect", "cv::filter2D, kernel (0 1 0; 1 4 1; 0 1 0) / 8",
+                              [](cv::Mat &s, cv::Mat &d) {
+                                  static const cv::Mat kernel =
+                                      (cv::Mat_<float>(3, 3) << 0, 1, 0, 1, 4, 1, 0, 1, 0) / 8.0f;
+                                  cv::filter2D(s, d, -1, kernel);
+                              }));
+    peers.push_back(TwoPlanes("BlurMoreRect", "cv::blur 3x3 box; ours weights 2 centre and edges, 1 corners",
+                              [](cv::Mat &s, cv::Mat &d) { cv::blur(s, d, cv::Size(3, 3)); }));
     peers.push_back({"SobelRect", "OpenCV", "cv::Sobel x and y, |gx| + |gy|; ours the hypotenuse", SobelMagnitude,
                      ShapeText("CV_8U"), nullptr});
 #endif

@@ -114,7 +114,7 @@ std::vector<Peer> PixmanPeers() {
                          std::string(m.opName) + (m.strength ? ", solid mask 200" : "") +
                              "; ours 4 straight-alpha planes",
                          [op, maskAlpha](int r, int c) { return Composite(op, c, r, maskAlpha); }, Pixels,
-                         PlanarPeerWorkload});
+                         nullptr});
     }
     for (const Mode &m : kModes) {
         if (m.blend8 == nullptr) continue;
