@@ -4,6 +4,7 @@
 // and beside it a PNG sheet of the routines at work on generated images.
 #include "host/main_job.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -17,9 +18,27 @@
 
 namespace host {
 
+std::vector<RoutineInfo> RoutinesNamed(const std::vector<RoutineInfo> &routines, const std::string &names) {
+    std::vector<std::string> words;
+    for (size_t start = 0; start <= names.size();) {
+        const size_t comma = std::min(names.find(',', start), names.size());
+        if (comma > start) words.push_back(names.substr(start, comma - start));
+        start = comma + 1;
+    }
+    std::vector<RoutineInfo> kept;
+    for (const RoutineInfo &r : routines)
+        for (const std::string &w : words)
+            if (std::string(r.name).find(w) != std::string::npos) {
+                kept.push_back(r);
+                break;
+            }
+    return kept;
+}
+
 int RunMainJob(int argc, char **argv, const std::vector<RoutineInfo> &routines) {
     std::string command = "all", path = DefaultPluginPath(), reportDir = "halideqk-report";
     bool quick = false;
+    const char *only = nullptr;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--quick") == 0) {
             quick = true;
@@ -27,13 +46,21 @@ int RunMainJob(int argc, char **argv, const std::vector<RoutineInfo> &routines) 
             path = argv[++i];
         } else if (std::strcmp(argv[i], "--report") == 0 && i + 1 < argc) {
             reportDir = argv[++i];
+        } else if (std::strcmp(argv[i], "--only") == 0 && i + 1 < argc) {
+            only = argv[++i];
         } else {
             command = argv[i];
         }
     }
     if (command != "all" && command != "summary" && command != "verify" && command != "bench") {
-        std::fprintf(stderr, "usage: %s [summary|verify|bench|all] [--quick] [--plugin PATH] [--report DIR]\n",
+        std::fprintf(stderr,
+                     "usage: %s [summary|verify|bench|all] [--quick] [--plugin PATH] [--report DIR] [--only NAMES]\n",
                      argv[0]);
+        return 2;
+    }
+    const std::vector<RoutineInfo> selected = only ? RoutinesNamed(routines, only) : routines;
+    if (selected.empty()) {
+        std::fprintf(stderr, "no routine's name contains any of \"%s\"\n", only);
         return 2;
     }
 
@@ -60,7 +87,7 @@ int RunMainJob(int argc, char **argv, const std::vector<RoutineInfo> &routines) 
     int failures = 0;
     if (command == "all" || command == "verify") {
         std::printf("\n== verify\n");
-        verify = VerifyRoutines(plugin, record, stdout, routines);
+        verify = VerifyRoutines(plugin, record, stdout, selected);
         failures = verify.failures;
     }
     if (command == "all" || command == "bench") {
@@ -68,11 +95,13 @@ int RunMainJob(int argc, char **argv, const std::vector<RoutineInfo> &routines) 
         std::fflush(stdout);
         SpeedOptions options;
         options.quick = quick;
+        options.routines = &selected;
         speed = MeasureSpeed(plugin, stdout, options);
         std::printf("\n== peers\n");
         std::fflush(stdout);
         PeerOptions peerOptions;
         peerOptions.quick = quick;
+        peerOptions.routines = &selected;
         peers = MeasurePeers(plugin, stdout, peerOptions);
 
         // The demo sheet first, so that the report written once shows it.

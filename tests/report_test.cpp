@@ -3,6 +3,7 @@
 // first sample that differs; with the right host routine it passes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -12,6 +13,7 @@
 #include "frame/startup_testing.h"
 #include "host/commands.h"
 #include "host/host_record.h"
+#include "host/main_job.h"
 #include "host/routine_list.h"
 #include "tests/plugin_entries.h"
 
@@ -186,3 +188,25 @@ TEST(SpeedTable, TimesEverySizeAndRestoresTheWorkerCount) {
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<std::string> Names(const std::vector<host::RoutineInfo> &routines) {
+    std::vector<std::string> names;
+    for (const host::RoutineInfo &r : routines) names.push_back(r.name);
+    return names;
+}
+
+}  // namespace
+
+// --only keeps the routines whose names contain one of its words, in the
+// list's order; empty words match nothing.
+TEST(OnlyOption, KeepsTheRoutinesNamedByAnyWord) {
+    const std::vector<host::RoutineInfo> &all = host::BuiltRoutines();
+    std::vector<std::string> kept = Names(host::RoutinesNamed(all, "Blend8NormalGamma,,MaximumRect"));
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(kept, (std::vector<std::string>{"Blend8NormalGamma", "MaximumRect", "MaximumRectDeep"}));
+    EXPECT_TRUE(host::RoutinesNamed(all, "").empty());
+    EXPECT_TRUE(host::RoutinesNamed(all, ",").empty());
+    EXPECT_EQ(host::RoutinesNamed(all, "Blend8").size(), host::RoutinesNamed(all, "Blend8,Blend8").size());
+}
