@@ -12,6 +12,7 @@
 
 #include "adapters/routine_set.h"
 #include "kernels/blend/blend8_parameters.h"
+#include "tables/soft_light.h"
 #include "tests/plugin_entries.h"
 
 namespace {
@@ -135,6 +136,27 @@ TEST(Blend8, VariantsAgreeWithTheirPlainPipeline) {
             pa = a.record(0);
             f(&pa);
             EXPECT_EQ(a.dst, original) << set << " " << r->name << ": opacity 0";
+        }
+    }
+}
+
+// The midtone tools follow the delta tables at every destination value, with
+// and without a mask: at full strength the result is d + dodgeDelta[d] and
+// d - burnDelta[d].
+TEST(Blend8, MidtoneToolsFollowTheDeltaTablesAtEveryValue) {
+    const uint8_t *dodge = halideqk::DodgeDelta(), *burn = halideqk::BurnDelta();
+    for (const char *set : kSets) {
+        for (bool nullMask : {false, true}) {
+            Planes dodged(3, 256, 0, 0, 255), burnt = dodged;
+            for (size_t i = 0; i < dodged.dst.size(); ++i) dodged.dst[i] = burnt.dst[i] = uint8_t(i);
+            const Blend8Parameters pd = dodged.record(255, false, nullMask), pb = burnt.record(255, false, nullMask);
+            Entry<Blend8>(set, "Blend8DodgeMidtones")(&pd);
+            Entry<Blend8>(set, "Blend8BurnInMidtones")(&pb);
+            for (size_t i = 0; i < dodged.dst.size(); ++i) {
+                const int d = int(i % 256);
+                ASSERT_EQ(dodged.dst[i], d + dodge[d]) << set << " DodgeMidtones d " << d << " null mask " << nullMask;
+                ASSERT_EQ(burnt.dst[i], d - burn[d]) << set << " BurnInMidtones d " << d << " null mask " << nullMask;
+            }
         }
     }
 }

@@ -9,6 +9,10 @@
 // as the output.  The Solid variants have one eff for the whole call, so
 // the result is a function of d alone: it is tabled once per call and each
 // sample does one lookup (or, for the slope tools, one multiply).
+// burnDelta[d] is (d * (255 - d) + 127) / 255, so BurnInMidtones computes it
+// in the lanes rather than loading it one lane at a time; the delta tables'
+// test checks it against the table at every value.  dodgeDelta has a square
+// root in it, and its lanes are no faster than the lookups.
 #include "kernels/common/blend_math.h"
 #include "kernels/common/schedule.h"
 
@@ -19,10 +23,15 @@ using halideqk::mul255;
 
 enum class Tool { DodgeMidtones, BurnInMidtones, DodgeHighlights, BurnInShadows };
 
+Expr BurnDelta(Expr d) {
+    const Expr w = cast<uint16_t>(d);
+    return cast<uint8_t>((w * (cast<uint16_t>(255) - w) + cast<uint16_t>(127)) / cast<uint16_t>(255));
+}
+
 Expr Toned(Tool tool, Expr d, Expr eff, const std::function<Expr(Expr)> &table) {
     switch (tool) {
         case Tool::DodgeMidtones: return cast<uint8_t>(d + mul255(table(cast<int32_t>(d)), eff));
-        case Tool::BurnInMidtones: return cast<uint8_t>(d - mul255(table(cast<int32_t>(d)), eff));
+        case Tool::BurnInMidtones: return cast<uint8_t>(d - mul255(BurnDelta(d), eff));
         case Tool::DodgeHighlights: {
             const Expr slope = cast<uint32_t>(table(cast<int32_t>(eff)));
             return cast<uint8_t>(min((cast<uint32_t>(d) * slope) >> 15, 255));
