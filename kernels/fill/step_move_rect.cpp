@@ -26,21 +26,12 @@ public:
         src.dim(0).set_stride(srcStep);
         dst.dim(0).set_stride(dstStep);
 
+        // Both step cases take the shared row schedule, so narrow rows do
+        // not pay for a guarded partial vector of 16 or 32 lanes.
         const int lanes = halideqk::vector_lanes(this->get_target(), type_of<T>());
         Expr columns = dst.dim(0).extent(), rows = dst.dim(1).extent();
-        Var yo("yo"), yi("yi");
-        Expr packed = srcStep == 1 && dstStep == 1;
-        Expr large = rows >= halideqk::kMinParallelExtent && columns >= halideqk::kMinParallelExtent;
-        dst.specialize(packed && large)
-            .split(y, yo, yi, halideqk::kStripRows, TailStrategy::GuardWithIf)
-            .parallel(yo)
-            .vectorize(x, lanes, TailStrategy::GuardWithIf);
-        dst.specialize(packed).vectorize(x, lanes, TailStrategy::GuardWithIf);
-        dst.specialize(large)
-            .split(y, yo, yi, halideqk::kStripRows, TailStrategy::GuardWithIf)
-            .parallel(yo)
-            .vectorize(x, lanes, TailStrategy::GuardWithIf);
-        dst.vectorize(x, lanes, TailStrategy::GuardWithIf);
+        halideqk::schedule_rows(dst.specialize(srcStep == 1 && dstStep == 1), x, y, columns, rows, lanes);
+        halideqk::schedule_rows(dst, x, y, columns, rows, lanes);
     }
 };
 
