@@ -16,7 +16,8 @@ std::vector<RoutineInfo> RoutinesNamed(const std::vector<RoutineInfo> &routines,
 // Parses the command line (summary, verify, bench or all; --quick,
 // --plugin PATH, --report DIR, --only NAMES), runs it and answers the exit
 // status: 0 when every check passed, 1 when one failed or a file could not
-// be written, 2 for a bad command line or an --only that names nothing.  `routines` are the ones verify checks.
+// be written, 2 for a bad command line or an --only that names nothing.
+// `routines` are the ones verify checks.
 int RunMainJob(int argc, char **argv, const std::vector<RoutineInfo> &routines);
 
 }  // namespace host

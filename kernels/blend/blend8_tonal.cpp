@@ -7,8 +7,8 @@
 //   BurnInShadows:   p = (255 - d) * DBSlope[eff]; 255 - (p >> 15) if p < 255 * 32768, else 0
 // Arguments: "dst", "mask", "opacity", the table, and the destination again
 // as the output.  The Solid variants have one eff for the whole call, so
-// the result is a function of d alone: it is tabled once per call and each
-// sample does one lookup (or, for the slope tools, one multiply).
+// the result is a function of d alone: DodgeMidtones tables it once per
+// call and each sample does one lookup; the other tools compute it.
 // burnDelta[d] is (d * (255 - d) + 127) / 255, so BurnInMidtones computes it
 // in the lanes rather than loading it one lane at a time; the delta tables'
 // test checks it against the table at every value.  dodgeDelta has a square
@@ -64,8 +64,10 @@ public:
         const Expr d = dst(x, y);
         if (Traits::kMaskDims == 0) {
             const Expr eff = mul255(mask(), opacity);
-            const bool slope = Traits::kTool == Tool::DodgeHighlights || Traits::kTool == Tool::BurnInShadows;
-            if (slope) {
+            // Only DodgeMidtones pays for a per-call table: the slope tools
+            // do one multiply per sample, and BurnInMidtones' lanes are
+            // faster than a lookup one lane at a time.
+            if (Traits::kTool != Tool::DodgeMidtones) {
                 output(x, y) = Toned(Traits::kTool, d, eff, lookup);
             } else {
                 Func toned("toned");
