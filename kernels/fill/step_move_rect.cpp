@@ -28,10 +28,10 @@ public:
 
         // Both step cases take the shared row schedule, so narrow rows do
         // not pay for a guarded partial vector of 16 or 32 lanes.
-        const int lanes = halideqk::vector_lanes(this->get_target(), type_of<T>());
+        const Target target = this->get_target();
         Expr columns = dst.dim(0).extent(), rows = dst.dim(1).extent();
-        halideqk::schedule_rows(dst.specialize(srcStep == 1 && dstStep == 1), x, y, columns, rows, lanes);
-        halideqk::schedule_rows(dst, x, y, columns, rows, lanes);
+        halideqk::schedule_rows_of<T>(target, dst.specialize(srcStep == 1 && dstStep == 1), x, y, columns, rows);
+        halideqk::schedule_rows_of<T>(target, dst, x, y, columns, rows);
     }
 };
 
