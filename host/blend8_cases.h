@@ -65,7 +65,9 @@ inline Outcome Blend8Cases(halideqk::sig::Blend8 *ref, halideqk::sig::Blend8 *ca
         ImagePair<u8> src(PlaneLayout<u8>(s.rows, s.columns, srb), align, rng, Content::Samples);
         ImagePair<u8> dst(PlaneLayout<u8>(s.rows, s.columns, drb), align, rng, Content::Samples);
         ImagePair<u8> mask(PlaneLayout<u8>(s.rows, s.columns, mrb), align, rng, Content::Samples);
-        const int kind = tableKind++ % 6;
+        // The four pairings of one shape share a table kind and the kinds
+        // cycle over the shapes, so every pairing meets every kind.
+        const int kind = tableKind++ / 4 % 6;
         GammaTables tables(kind, rng);
 
         Blend8Parameters record;

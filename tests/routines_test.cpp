@@ -5,6 +5,7 @@
 
 #include <set>
 
+#include "host/forced_shape.h"
 #include "host/plugin.h"
 #include "host/reference_routines.h"
 #include "host/routine_list.h"
@@ -58,6 +59,22 @@ void SetRectIntoThePadding(u8 *dst, int rows, int columns, int rowBytes, u8 valu
 void SetRectPastTheEnd(u8 *dst, int rows, int columns, int rowBytes, u8 value) {
     host_ref::SetRect(dst, rows, columns, rowBytes, value);
     if (rows > 0 && columns > 0 && rowBytes > 0) dst[long(rows - 1) * rowBytes + columns] = value;
+}
+
+// Large calls of the gamma blend without a mask table the result once per
+// call; the awkward shapes above are too small to reach that path.  Every
+// variant meets every kind of gamma table at a shape above the threshold.
+TEST(LargeCalls, TabledGammaBlendsMatchTheHost) {
+    const host::RoutineInfo &r = Find("Blend8NormalGamma");
+    const host::ForcedShape shape{397, 331, 1, {0, 5, -3}};
+    host::ForceShape(&shape);
+    for (const char *set : {"sse41", "avx2"}) {
+        host::Rng rng(21);
+        const host::Outcome o = r.check(r.reference, ThePlugin().routine(set, r.name), rng, 0);
+        EXPECT_EQ(o.runs, 24);
+        EXPECT_EQ(o.failures, 0) << set << ": " << o.firstFailure;
+    }
+    host::ForceShape(nullptr);
 }
 
 TEST(Checks, CatchAWriteIntoTheRowPadding) {

@@ -8,7 +8,11 @@
 //   v = b[i] + ((b[min(i, 4095) + 1] - b[i]) * f + 4) >> 3  (when f != 0), to 16 bits
 //   result = (v * 255 + 16384) >> 15, at most 255
 // Arguments: "src", "dst", "mask", "gammaToBlend", "blendToGamma",
-// "opacity", and the destination again as the output.
+// "opacity", and the destination again as the output.  Entries of either
+// table may be any 16-bit value; the clamp keeps the index in the table.
+#include <functional>
+#include <utility>
+
 #include "kernels/common/blend_math.h"
 #include "kernels/common/schedule.h"
 
@@ -16,6 +20,36 @@ namespace {
 
 using namespace Halide;
 using halideqk::mul255;
+
+// The two blendToGamma entries a linear level interpolates between.
+using Neighbours = std::function<std::pair<Expr, Expr>(Expr)>;
+
+// The gamma-domain Normal blend of one sample.
+Expr GammaNormal(Expr s, Expr d, Expr eff, const Func &gammaToBlend, const Neighbours &neighbours) {
+    const Expr gs = cast<int32_t>(gammaToBlend(cast<int32_t>(s)));
+    const Expr gd = cast<int32_t>(gammaToBlend(cast<int32_t>(d)));
+    const Expr e = cast<int32_t>(eff);
+    const Expr magnitude = (abs(gs - gd) * e + 127) / 255;
+    const Expr level = select(gs > gd, gd + magnitude, gd - magnitude);
+    const Expr i = clamp(level >> 3, 0, 4096);
+    const Expr f = level & 7;
+    const auto [b0, b1] = neighbours(i);
+    const Expr v = cast<uint32_t>(cast<uint16_t>(select(f != 0, b0 + (((b1 - b0) * f + 4) >> 3), b0)));
+    const Expr gamma = cast<uint8_t>(min((v * 255 + 16384) >> 15, 255));
+    return select(eff == 255, cast<uint8_t>(s), eff == 0, cast<uint8_t>(d), gamma);
+}
+
+// A sample computed directly costs four table loads, one lane at a time.
+// Large calls prepare a table first and cost fewer:
+// - With a mask, the two neighbours of each level are paired into one 32-bit
+//   entry (4097 of them), so the second lookup goes: three loads a sample.
+// - Without a mask eff is one value for the whole call, so the result is a
+//   function of (s, d) alone, or of d alone when the source is constant too.
+//   It is computed once into a table of 65536 or 256 entries: one load a
+//   sample.
+// A call takes the table when it has at least twice as many samples as the
+// table has entries, so a small call never pays for a table bigger than
+// itself.
 
 template <typename Traits>
 class Blend8NormalGammaGen : public Generator<Blend8NormalGammaGen<Traits>> {
@@ -31,28 +65,53 @@ public:
     Output<Buffer<uint8_t>> output{"Blend8NormalGamma_output", 2};
 
     void generate() {
-        Var x("x"), y("y");
+        Var x("x"), y("y"), i("i"), j("j");
         gammaToBlend.dim(0).set_bounds(0, 256);
         blendToGamma.dim(0).set_bounds(0, 4097);
         const Expr s = halideqk::at(src, Traits::kSrcDims, x, y);
         const Expr d = dst(x, y);
         const Expr eff = mul255(halideqk::at(mask, Traits::kMaskDims, x, y), opacity);
+        const Neighbours looked_up = [&](Expr level) {
+            return std::make_pair(cast<int32_t>(blendToGamma(level)),
+                                  cast<int32_t>(blendToGamma(min(level, 4095) + 1)));
+        };
+        const Expr direct = GammaNormal(s, d, eff, gammaToBlend, looked_up);
 
-        const Expr gs = cast<int32_t>(gammaToBlend(cast<int32_t>(s)));
-        const Expr gd = cast<int32_t>(gammaToBlend(cast<int32_t>(d)));
-        const Expr e = cast<int32_t>(eff);
-        const Expr magnitude = (abs(gs - gd) * e + 127) / 255;
-        const Expr level = select(gs > gd, gd + magnitude, gd - magnitude);
-        const Expr i = clamp(level >> 3, 0, 4096);
-        const Expr f = level & 7;
-        const Expr b0 = cast<int32_t>(blendToGamma(i));
-        const Expr b1 = cast<int32_t>(blendToGamma(min(i, 4095) + 1));
-        const Expr v = cast<uint32_t>(cast<uint16_t>(select(f != 0, b0 + (((b1 - b0) * f + 4) >> 3), b0)));
-        const Expr gamma = cast<uint8_t>(min((v * 255 + 16384) >> 15, 255));
-        output(x, y) = select(eff == 255, s, eff == 0, d, gamma);
+        // tabled(i, j): with a mask, the paired neighbours of level i; without,
+        // the result for d = i and s = j (or the constant).
+        Func tabled("tabled");
+        Expr tabled_value, entries;
+        if (Traits::kMaskDims == 2) {
+            tabled(i) = cast<uint32_t>(blendToGamma(i)) | (cast<uint32_t>(blendToGamma(min(likely(i + 1), 4096))) << 16);
+            tabled.compute_root().bound(i, 0, 4097);
+            const Neighbours paired = [&](Expr level) {
+                const Expr p = tabled(level);
+                return std::make_pair(cast<int32_t>(p & 0xffff), cast<int32_t>(p >> 16));
+            };
+            tabled_value = GammaNormal(s, d, eff, gammaToBlend, paired);
+            entries = 4097;
+        } else {
+            const int rows_of_entries = Traits::kSrcDims == 2 ? 256 : 1;
+            const Expr ts = Traits::kSrcDims == 2 ? cast<uint8_t>(j) : s;
+            tabled(i, j) = GammaNormal(ts, cast<uint8_t>(i), eff, gammaToBlend, looked_up);
+            tabled.compute_root().bound(i, 0, 256).bound(j, 0, rows_of_entries);
+            Var jo("jo"), ji("ji");
+            if (Traits::kSrcDims == 2) tabled.split(j, jo, ji, 32).parallel(jo);
+            tabled_value = tabled(cast<int32_t>(d), Traits::kSrcDims == 2 ? cast<int32_t>(s) : Expr(0));
+            entries = 256 * rows_of_entries;
+        }
+        tabled.vectorize(i, halideqk::vector_lanes(this->get_target(), Int(32)) * 2);
 
-        halideqk::schedule_rows_of<uint8_t>(this->get_target(), output, x, y, output.dim(0).extent(),
-                                            output.dim(1).extent());
+        // The destination is the output buffer, so its extents are the output's.
+        const Expr large = cast<int64_t>(dst.dim(0).extent()) * cast<int64_t>(dst.dim(1).extent()) >=
+                           cast<int64_t>(2 * entries);
+        output(x, y) = select(large, tabled_value, direct);
+
+        // The table is realised only where it is read: in the large branch.
+        const Expr columns = output.dim(0).extent(), rows = output.dim(1).extent();
+        halideqk::schedule_rows_of<uint8_t>(this->get_target(), Func(output).specialize(large), x, y, columns,
+                                            rows);
+        halideqk::schedule_rows_of<uint8_t>(this->get_target(), output, x, y, columns, rows);
     }
 };
 
