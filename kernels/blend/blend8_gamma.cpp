@@ -82,7 +82,8 @@ public:
         Func tabled("tabled");
         Expr tabled_value, entries;
         if (Traits::kMaskDims == 2) {
-            tabled(i) = cast<uint32_t>(blendToGamma(i)) | (cast<uint32_t>(blendToGamma(min(likely(i + 1), 4096))) << 16);
+            tabled(i) = cast<uint32_t>(blendToGamma(i)) |
+                        (cast<uint32_t>(blendToGamma(min(likely(i + 1), 4096))) << 16);
             tabled.compute_root().bound(i, 0, 4097);
             const Neighbours paired = [&](Expr level) {
                 const Expr p = tabled(level);
