@@ -14,6 +14,18 @@ using Halide::cast;
 using Halide::Expr;
 using Halide::select;
 
+// interp255 for a blend value known to lie at or below d, or at or above
+// it: the same result from the one side that applies, without computing the
+// other.
+inline Expr interp255_down(Expr d, Expr b, Expr w) {
+    d = cast<uint8_t>(d);
+    return cast<uint8_t>(d - mul255(d - cast<uint8_t>(b), w));
+}
+inline Expr interp255_up(Expr d, Expr b, Expr w) {
+    d = cast<uint8_t>(d);
+    return cast<uint8_t>(d + mul255(cast<uint8_t>(b) - d, w));
+}
+
 enum class Mode {
     Normal, Screen, Darken, Multiply, Lighten, Overlay, HardLight, Difference, Divide,
     Subtraction, Exclusion, ColorDodge, ColorBurn, LinearDodge, LinearBurn, VividLight,
@@ -97,10 +109,12 @@ inline Expr blend(Mode mode, Expr s, Expr d, Expr eff) {
     const Expr zero = Expr(uint8_t(0)), full = Expr(uint8_t(255));
     switch (mode) {
         case Mode::Normal: return interp255(d, s, eff);
-        case Mode::Screen: return interp255(d, screen255(s, d), eff);
-        case Mode::Darken: return interp255(d, Halide::min(s, d), eff);
-        case Mode::Multiply: return interp255(d, mul255(s, d), eff);
-        case Mode::Lighten: return interp255(d, Halide::max(s, d), eff);
+        // Screen and Lighten never fall below d, Multiply and Darken never
+        // rise above it.
+        case Mode::Screen: return interp255_up(d, screen255(s, d), eff);
+        case Mode::Darken: return interp255_down(d, Halide::min(s, d), eff);
+        case Mode::Multiply: return interp255_down(d, mul255(s, d), eff);
+        case Mode::Lighten: return interp255_up(d, Halide::max(s, d), eff);
         case Mode::Overlay: {
             // The screen branch uses 2d - 255, so d = 255 stays 255.
             const Expr b = select(d < 128, mul255(u8(d * 2), s), screen255(u8(u16(d) * 2 - 255), s));
