@@ -61,9 +61,10 @@ void SetRectPastTheEnd(u8 *dst, int rows, int columns, int rowBytes, u8 value) {
     if (rows > 0 && columns > 0 && rowBytes > 0) dst[long(rows - 1) * rowBytes + columns] = value;
 }
 
-// Large calls of the gamma blend without a mask table the result once per
-// call; the awkward shapes above are too small to reach that path.  Every
-// variant meets every kind of gamma table at a shape above the threshold.
+// Large calls of the gamma blend prepare a table first: the paired
+// neighbours with a mask, the whole result without one.  The usual shapes
+// are too small for the unmasked tables, so this runs the cases at a shape
+// above every threshold, where each variant meets every kind of gamma table.
 TEST(LargeCalls, TabledGammaBlendsMatchTheHost) {
     const host::RoutineInfo &r = Find("Blend8NormalGamma");
     const host::ForcedShape shape{397, 331, 1, {0, 5, -3}};
