@@ -51,7 +51,7 @@ inline Expr ChannelRange(const Colour &a) {
 // for Deep, quotients at most Max + 1.
 inline Expr Quotient(Expr n, Expr q, int max) {
     if (max == 255) return Halide::cast<int32_t>(exact_quotient_small(n, q));
-    return Halide::cast<int32_t>(exact_quotient(n, q));
+    return exact_quotient_signed(n, q);
 }
 
 // Integer division truncating toward zero, q >= 1.

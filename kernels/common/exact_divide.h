@@ -55,6 +55,19 @@ inline Halide::Expr exact_quotient(Halide::Expr n, Halide::Expr q) {
     return corrected_quotient<int32_t>(n, q, t);
 }
 
+// exact_quotient for 0 <= n < 2^31, as int32.  The same bounds hold; the
+// lanes convert to and from float as signed values, one instruction each,
+// where the unsigned conversions take several on x86.  The remainder is
+// still formed with unsigned wrap-around.
+inline Halide::Expr exact_quotient_signed(Halide::Expr n, Halide::Expr q) {
+    using Halide::cast;
+    n = cast<int32_t>(n);
+    q = cast<int32_t>(q);
+    Halide::Expr t = cast<int32_t>(Halide::strict_float(cast<float>(n) / cast<float>(q)));
+    return cast<int32_t>(
+        corrected_quotient<int32_t>(cast<uint32_t>(n), cast<uint32_t>(q), cast<uint32_t>(t)));
+}
+
 // floor(n / q) for 0 <= n < 2^24 and 1 <= q < 2^16 whose quotient is below
 // 2^11, as uint32, without a division.
 //
