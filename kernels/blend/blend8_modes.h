@@ -14,18 +14,6 @@ using Halide::cast;
 using Halide::Expr;
 using Halide::select;
 
-// interp255 for a blend value known to lie at or below d, or at or above
-// it: the same result from the one side that applies, without computing the
-// other.
-inline Expr interp255_down(Expr d, Expr b, Expr w) {
-    d = cast<uint8_t>(d);
-    return cast<uint8_t>(d - mul255(d - cast<uint8_t>(b), w));
-}
-inline Expr interp255_up(Expr d, Expr b, Expr w) {
-    d = cast<uint8_t>(d);
-    return cast<uint8_t>(d + mul255(cast<uint8_t>(b) - d, w));
-}
-
 enum class Mode {
     Normal, Screen, Darken, Multiply, Lighten, Overlay, HardLight, Difference, Divide,
     Subtraction, Exclusion, ColorDodge, ColorBurn, LinearDodge, LinearBurn, VividLight,

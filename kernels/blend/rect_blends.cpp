@@ -8,6 +8,8 @@ namespace {
 
 using namespace Halide;
 using halideqk::interp255;
+using halideqk::interp255_down;
+using halideqk::interp255_up;
 using halideqk::mul255;
 using halideqk::screen255;
 
@@ -16,10 +18,10 @@ enum class Mode { Normal, Screen, Multiply, Darken, Lighten, HardLight, Overlay,
 Expr Blended(Mode mode, Expr s, Expr d, Expr m) {
     switch (mode) {
         case Mode::Normal: return interp255(d, s, m);
-        case Mode::Screen: return interp255(d, screen255(s, d), m);
-        case Mode::Multiply: return interp255(d, mul255(s, d), m);
-        case Mode::Darken: return interp255(d, min(s, d), m);
-        case Mode::Lighten: return interp255(d, max(s, d), m);
+        case Mode::Screen: return interp255_up(d, screen255(s, d), m);
+        case Mode::Multiply: return interp255_down(d, mul255(s, d), m);
+        case Mode::Darken: return interp255_down(d, min(s, d), m);
+        case Mode::Lighten: return interp255_up(d, max(s, d), m);
         case Mode::HardLight: {
             // The screen branch doubles s modulo 256: s = 255 over d = 0 gives 254.
             Expr doubled = cast<uint8_t>(s * 2);

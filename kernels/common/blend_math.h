@@ -23,14 +23,27 @@ inline Expr screen255(Expr a, Expr b) {
     return cast<uint8_t>(cast<uint8_t>(a) + cast<uint8_t>(b) - mul255(a, b));
 }
 
+// d + (b - d) * w / 255 rounded to nearest, for a blend value b known to lie
+// at or above d (interp255_up) or at or below it (interp255_down).  A mode
+// whose blend value always lies on one side mixes with that one alone.
+inline Expr interp255_up(Expr d, Expr b, Expr w) {
+    using Halide::cast;
+    d = cast<uint8_t>(d);
+    return cast<uint8_t>(d + mul255(cast<uint8_t>(b) - d, w));
+}
+inline Expr interp255_down(Expr d, Expr b, Expr w) {
+    using Halide::cast;
+    d = cast<uint8_t>(d);
+    return cast<uint8_t>(d - mul255(d - cast<uint8_t>(b), w));
+}
+
 // d + (b - d) * w / 255 rounded to nearest: the magnitude is rounded and the
 // sign put back, so the result always lies between d and b.
 inline Expr interp255(Expr d, Expr b, Expr w) {
     using Halide::cast;
-    using Halide::select;
     d = cast<uint8_t>(d);
     b = cast<uint8_t>(b);
-    return select(b > d, cast<uint8_t>(d + mul255(b - d, w)), cast<uint8_t>(d - mul255(d - b, w)));
+    return Halide::select(b > d, interp255_up(d, b, w), interp255_down(d, b, w));
 }
 
 // (255 * n + q / 2) / q, for n in 0..255 and q in 1..255.
