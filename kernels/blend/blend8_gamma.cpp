@@ -80,7 +80,8 @@ public:
         // tabled(i, j): with a mask, the paired neighbours of level i; without,
         // the result for d = i and s = j (or the constant).
         Func tabled("tabled");
-        Expr tabled_value, entries;
+        Expr tabled_value;
+        int entries;
         if (Traits::kMaskDims == 2) {
             tabled(i) = cast<uint32_t>(blendToGamma(i)) |
                         (cast<uint32_t>(blendToGamma(min(likely(i + 1), 4096))) << 16);
@@ -105,7 +106,7 @@ public:
 
         // The destination is the output buffer, so its extents are the output's.
         const Expr large = cast<int64_t>(dst.dim(0).extent()) * cast<int64_t>(dst.dim(1).extent()) >=
-                           cast<int64_t>(2 * entries);
+                           Expr(int64_t(2) * entries);
         output(x, y) = select(large, tabled_value, direct);
 
         // The table is realised only where it is read: in the large branch.
