@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "adapters/signatures.h"
+#include "host/reference_routines.h"
 #include "tests/plugin_entries.h"
 
 namespace {
@@ -140,6 +141,52 @@ TEST(ColourModes, DeepPinnedColours) {
         run("HueOnly", {7, 7, 7}, {9000, 9000, 9000}, 32768, {9000, 9000, 9000});
         run("LighterColor", {32768, 32768, 32768}, {0, 0, 0}, 16384, {16384, 16384, 16384});
         run("ColorOnly", {32768, 0, 0}, {3, 30000, 77}, 0, {3, 30000, 77});
+    }
+}
+
+// Deep quotients are largest where channels sit at the ends of the scale and
+// the luminosity moves furthest: every colour with channels drawn from the
+// ends and the middle, over every other, under masks from 0 to full, against
+// the host's routine.
+TEST(ColourModes, DeepCornerColoursMatchTheHost) {
+    using Routine = Color16 *;
+    const std::pair<const char *, Routine> modes[] = {
+        {"HueOnlyDeep", &host_ref::HueOnlyDeep},
+        {"SatOnlyDeep", &host_ref::SatOnlyDeep},
+        {"ColorOnlyDeep", &host_ref::ColorOnlyDeep},
+        {"LuminosityOnlyDeep", &host_ref::LuminosityOnlyDeep},
+        {"LighterColorDeep", &host_ref::LighterColorDeep},
+        {"DarkerColorDeep", &host_ref::DarkerColorDeep},
+    };
+    const uint16_t levels[] = {0, 1, 16383, 16384, 32767, 32768};
+    std::vector<RGB<uint16_t>> colours;
+    for (uint16_t a : levels)
+        for (uint16_t b : levels)
+            for (uint16_t c : levels) colours.push_back({a, b, c});
+    const int n = int(colours.size());  // rows: the source colour; columns: the destination's
+    Planes<uint16_t> s(n, n, RGB<uint16_t>{}), d(n, n, RGB<uint16_t>{}), mask(n, n, RGB<uint16_t>{});
+    const uint16_t masks[] = {0, 1, 16384, 32767, 32768};
+    for (int y = 0; y < n; ++y) {
+        for (int x = 0; x < n; ++x) {
+            for (int i = 0; i < 3; ++i) {
+                s.p[i][size_t(y) * n + x] = colours[y][i];
+                d.p[i][size_t(y) * n + x] = colours[x][i];
+            }
+            mask.p[0][size_t(y) * n + x] = masks[(x + y) % 5];
+        }
+    }
+    for (const auto &[name, reference] : modes) {
+        Planes<uint16_t> want = d;
+        reference(s.p[0].data(), s.p[1].data(), s.p[2].data(), want.p[0].data(), want.p[1].data(),
+                  want.p[2].data(), mask.p[0].data(), n, n, 2 * n, 2 * n, 2 * n);
+        for (const char *set : kSets) {
+            Planes<uint16_t> got = d;
+            Entry<Color16>(set, name)(s.p[0].data(), s.p[1].data(), s.p[2].data(), got.p[0].data(),
+                                      got.p[1].data(), got.p[2].data(), mask.p[0].data(), n, n, 2 * n, 2 * n,
+                                      2 * n);
+            for (int i = 0; i < 3; ++i)
+                ASSERT_EQ(got.p[i], want.p[i]) << set << " " << name << " channel " << i + 1;
+        }
     }
 }
 
