@@ -15,6 +15,7 @@
 #include "host/demo_sheet.h"
 #include "host/peers/peer_table.h"
 #include "host/report_html.h"
+#include "host/speed_goals.h"
 
 namespace host {
 
@@ -103,6 +104,8 @@ int RunMainJob(int argc, char **argv, const std::vector<RoutineInfo> &routines) 
         peerOptions.quick = quick;
         peerOptions.routines = &selected;
         peers = MeasurePeers(plugin, stdout, peerOptions);
+        std::printf("\n== speed goals\n");
+        PrintSpeedGoals(stdout, EvaluateSpeedGoals(speed, &peers));
 
         // The demo sheet first, so that the report written once shows it.
         std::error_code error;

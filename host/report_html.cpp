@@ -7,6 +7,8 @@
 #include <fstream>
 #include <map>
 
+#include "host/speed_goals.h"
+
 namespace host {
 
 namespace {
@@ -49,6 +51,47 @@ std::string RenderPeers(const PeerReport &p) {
              "</tr>\n";
     }
     return h + "</table>\n";
+}
+
+// The speed goals, each with the routines that miss it.
+std::string RenderSpeedGoals(const SpeedGoals &g) {
+    std::string h = "<h2>Speed goals</h2>\n<ul>\n";
+    auto verdict = [](size_t misses) { return misses == 0 ? std::string(" <b>met</b>") : std::string(); };
+    if (!g.memoryMeasured) {
+        h += "<li>Bound by memory: not measured; no size timed was large enough to run from memory.</li>\n";
+    } else {
+        h += "<li>Bound by memory at " + XmlEscape(g.memoryShape) + " (with its data in cache, at " +
+             XmlEscape(g.cacheShape) + ", the routine gets through its bytes faster than memcpy moves them "
+             "from memory): " + std::to_string(g.memoryBound.size()) + " routines, " +
+             std::to_string(g.memoryBound.size() - size_t(g.memoryBoundBelowGoal())) + " at or above " +
+             Fixed(100 * kMemoryGoal, 0) + "% of memcpy" + verdict(size_t(g.memoryBoundBelowGoal())) + "; " +
+             std::to_string(g.computeBound) + " others are bound by arithmetic.";
+        std::string below;
+        for (const MemoryBoundRow &r : g.memoryBound)
+            if (!r.meetsGoal()) below += (below.empty() ? "" : ", ") + XmlEscape(r.name) + " " +
+                                         Fixed(100 * r.ofMemory, 0) + "%";
+        if (!below.empty()) h += " <span class=\"miss\">Below: " + below + ".</span>";
+        h += "</li>\n";
+    }
+    h += "<li>Slower than the host's routine: " + std::to_string(g.slowerThanHost.size()) + " of " +
+         std::to_string(g.rowsTimed) + " calls timed" + verdict(g.slowerThanHost.size()) + ".";
+    if (!g.slowerThanHost.empty()) {
+        std::string slower;
+        for (const SlowerRow &r : g.slowerThanHost)
+            slower += (slower.empty() ? "" : ", ") + XmlEscape(r.name) + " " + XmlEscape(r.shape) + " (" +
+                      Fixed(r.host * 1e6, 2) + " | " + Fixed(r.ours * 1e6, 2) + " us)";
+        h += " <span class=\"miss\">Slower (host | ours): " + slower + ".</span>";
+    }
+    h += "</li>\n<li>Slower than a peer: " + std::to_string(g.peerFaster.size()) + " of " +
+         std::to_string(g.peersTimed) + " peers timed" + verdict(g.peerFaster.size()) + ".";
+    if (!g.peerFaster.empty()) {
+        std::string slower;
+        for (const PeerRow *p : g.peerFaster)
+            slower += (slower.empty() ? "" : ", ") + XmlEscape(p->routine) + " (" + XmlEscape(p->library) +
+                      " " + Fixed(p->ratio(), 2) + "x)";
+        h += " <span class=\"miss\">Peer faster: " + slower + ".</span>";
+    }
+    return h + "</li>\n</ul>\n";
 }
 
 // The demo sheet as an image beside the report, with what its tiles are.
@@ -109,7 +152,7 @@ std::string RenderReport(const ReportContent &c) {
          "body{font-family:sans-serif;margin:1.5em;color:#222}\n"
          "table{border-collapse:collapse;font-size:12px}\n"
          "td,th{border:1px solid #ccc;padding:2px 6px;text-align:left}\n"
-         "td.num{text-align:right}\ntd.fail{color:#b00;font-weight:bold}\n"
+         "td.num{text-align:right}\ntd.fail{color:#b00;font-weight:bold}\n.miss{color:#b00}\n"
          "pre{background:#f4f4f4;padding:.6em}\n.chart{display:block;margin:1em 0}\n"
          "</style>\n</head>\n<body>\n<h1>HalideQK report</h1>\n";
     h += "<p>Plug-in: <code>" + XmlEscape(c.pluginPath) + "</code></p>\n";
@@ -139,6 +182,7 @@ std::string RenderReport(const ReportContent &c) {
         h += "<p>Not run.</p>\n";
     } else {
         const SpeedReport &s = *c.speed;
+        h += RenderSpeedGoals(EvaluateSpeedGoals(s, c.peers));
         h += RenderBarChart(SpeedupChart(s));
         h += RenderBarChart(BandwidthChart(s));
         h += "<p>Times are the best of one call, in microseconds. \"of memcpy\" is AVX2 bandwidth as a share "
