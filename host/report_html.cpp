@@ -57,7 +57,7 @@ std::string RenderPeers(const PeerReport &p) {
 std::string RenderSpeedGoals(const SpeedGoals &g) {
     std::string h = "<h2>Speed goals</h2>\n<ul>\n";
     auto verdict = [](size_t misses) { return misses == 0 ? std::string(" <b>met</b>") : std::string(); };
-    if (!g.memoryMeasured) {
+    if (!g.memoryMeasured()) {
         h += "<li>Bound by memory: not measured; no size timed was large enough to run from memory.</li>\n";
     } else {
         h += "<li>Bound by memory at " + XmlEscape(g.memoryShape) + " (with its data in cache, at " +

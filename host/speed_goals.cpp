@@ -52,7 +52,6 @@ SpeedGoals EvaluateSpeedGoals(const SpeedReport &speed, const PeerReport *peers)
                 goals.cacheShape = cache->shape();
             }
             if (mem->avx2 <= 0 || cache->avx2 <= 0 || cache->bytesMoved <= 0 || mem->memory <= 0) continue;
-            goals.memoryMeasured = true;
             // Seconds the in-cache rate would take over the large size's bytes.
             const double computed = cache->avx2 * mem->bytesMoved / cache->bytesMoved;
             if (computed <= mem->memory) {
@@ -72,7 +71,7 @@ SpeedGoals EvaluateSpeedGoals(const SpeedReport &speed, const PeerReport *peers)
 }
 
 void PrintSpeedGoals(std::FILE *out, const SpeedGoals &g) {
-    if (!g.memoryMeasured) {
+    if (!g.memoryMeasured()) {
         std::fprintf(out, "bound by memory: not measured (no size large enough to run from memory)\n");
     } else {
         std::fprintf(out,

@@ -33,7 +33,6 @@ struct SlowerRow {
 };
 
 struct SpeedGoals {
-    bool memoryMeasured = false;  // false when no size ran from memory (quick mode)
     std::string memoryShape, cacheShape;
     std::vector<MemoryBoundRow> memoryBound;  // every routine found bound by memory
     int computeBound = 0;                     // the others timed at the largest size
@@ -42,6 +41,8 @@ struct SpeedGoals {
     int peersTimed = 0;
     std::vector<const PeerRow *> peerFaster;  // rows of the peer report given
 
+    // False when no size ran from memory (quick mode): nothing was classified.
+    bool memoryMeasured() const { return !memoryBound.empty() || computeBound > 0; }
     int memoryBoundBelowGoal() const;
 };
 

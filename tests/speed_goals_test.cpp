@@ -40,7 +40,7 @@ host::SpeedReport FullReport(double copyishAt4096) {
 TEST(SpeedGoals, MemoryBoundRoutinesBelowEightyPercentAreNamed) {
     // 12.4 ms against memcpy's 10: just above 80%.
     host::SpeedGoals met = host::EvaluateSpeedGoals(FullReport(12.4e-3), nullptr);
-    ASSERT_TRUE(met.memoryMeasured);
+    ASSERT_TRUE(met.memoryMeasured());
     EXPECT_EQ(met.memoryShape, "4096x4096");
     EXPECT_EQ(met.cacheShape, "512x512");
     ASSERT_EQ(met.memoryBound.size(), 1u);
@@ -60,7 +60,7 @@ TEST(SpeedGoals, QuickSizesDoNotClaimAnythingAboutMemory) {
     s.rows.push_back(Row("Copyish", 8, 1e-7, 5e-8, 1e-8, 128));
     s.rows.push_back(Row("Copyish", 64, 1e-6, 5e-7, 1e-7, 8192));
     const host::SpeedGoals g = host::EvaluateSpeedGoals(s, nullptr);
-    EXPECT_FALSE(g.memoryMeasured);
+    EXPECT_FALSE(g.memoryMeasured());
     EXPECT_TRUE(g.memoryBound.empty());
     EXPECT_EQ(g.rowsTimed, 2);
 }
