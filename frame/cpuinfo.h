@@ -1,5 +1,7 @@
 // Processor identification and features, filled on first use from the
-// platform's system queries and read-only afterwards.
+// platform's system queries and read-only afterwards.  The host's interface
+// fixes the names and layout here: it calls CPUINFO's members and reads the
+// record (MacCPUIDStruct) through GetMacCPUIDStruct.
 #pragma once
 
 #include <cstddef>

@@ -1,4 +1,5 @@
 // Processor feature flags, filled once at start-up, one byte each (1 = present).
+// The host's interface fixes their names: its tools read them by name.
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,7 @@
 // Where the host keeps its noise bytes, as announced through core slot 3,
-// and the division table the 8-bit brush kernels read.
+// and the division table the 8-bit brush kernels read.  The host's interface
+// fixes the names of the globals and of HalideQKGetNoiseTable and
+// HalideInitAsmLoops: its tools look them up.
 #pragma once
 
 #include <cstdint>

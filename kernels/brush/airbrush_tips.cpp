@@ -24,7 +24,7 @@ using halideqk::kDitherScale;
 
 class AirbrushTip : public Generator<AirbrushTip> {
 public:
-    Input<Buffer<uint8_t>> dPtr{"dPtr", 2};
+    Input<Buffer<uint8_t>> dst{"dPtr", 2};  // named by the host's interface
     Input<Buffer<uint8_t>> tip{"tip", 2};
     Input<Buffer<uint8_t>> noise{"noise", 1};
     Input<Buffer<int32_t>> noiseIndex{"noiseIndex", 1};
@@ -34,8 +34,8 @@ public:
 
     void generate() {
         Var x("x"), y("y");
-        Expr t = tip(x, y), d = dPtr(x, y);
-        Expr k = halideqk::noise_position(noiseIndex, x, y, dPtr.dim(0).extent());
+        Expr t = tip(x, y), d = dst(x, y);
+        Expr k = halideqk::noise_position(noiseIndex, x, y, dst.dim(0).extent());
         Expr z1 = halideqk::noise_byte(noise, k, 0), z2 = halideqk::noise_byte(noise, k, 1);
         Expr delta = goal - cast<int32_t>(d);
         Expr g = cast<uint8_t>(abs(delta));
@@ -45,14 +45,14 @@ public:
         Expr moved = select(delta > 0, d + r, d - r);
         output(x, y) = select(t == 0, d, moved);
 
-        halideqk::schedule_rows_of<uint8_t>(get_target(), output, x, y, dPtr.dim(0).extent(),
-                                            dPtr.dim(1).extent());
+        halideqk::schedule_rows_of<uint8_t>(get_target(), output, x, y, dst.dim(0).extent(),
+                                            dst.dim(1).extent());
     }
 };
 
 class AirbrushTip16 : public Generator<AirbrushTip16> {
 public:
-    Input<Buffer<uint16_t>> dPtr{"dPtr", 2};
+    Input<Buffer<uint16_t>> dst{"dPtr", 2};  // named by the host's interface
     Input<Buffer<uint16_t>> tip{"tip", 2};
     Input<uint16_t> goal{"goal"};
     Input<uint16_t> strength{"strength"};
@@ -60,14 +60,14 @@ public:
 
     void generate() {
         Var x("x"), y("y");
-        Expr t = cast<uint32_t>(tip(x, y)), d = cast<uint32_t>(dPtr(x, y));
+        Expr t = cast<uint32_t>(tip(x, y)), d = cast<uint32_t>(dst(x, y));
         Expr w = (cast<uint32_t>(strength) * t + 16384) >> 15;
         Expr w16 = w & 0xFFFF, rest16 = (cast<uint32_t>(32768) - w) & 0xFFFF;
         Expr mixed = (w16 * cast<uint32_t>(goal) + rest16 * d + 16384) >> 15;
-        output(x, y) = select(t == 0, dPtr(x, y), cast<uint16_t>(mixed));
+        output(x, y) = select(t == 0, dst(x, y), cast<uint16_t>(mixed));
 
-        halideqk::schedule_rows_of<uint16_t>(get_target(), output, x, y, dPtr.dim(0).extent(),
-                                             dPtr.dim(1).extent());
+        halideqk::schedule_rows_of<uint16_t>(get_target(), output, x, y, dst.dim(0).extent(),
+                                             dst.dim(1).extent());
     }
 };
 

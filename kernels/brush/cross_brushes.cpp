@@ -37,7 +37,7 @@ using halideqk::divide;
 
 class CrossBrush : public Generator<CrossBrush> {
 public:
-    Input<Buffer<uint8_t>> dPtr{"dPtr", 2};
+    Input<Buffer<uint8_t>> dst{"dPtr", 2};  // named by the host's interface
     Input<Buffer<uint8_t>> srcTip{"srcTip", 2};
     Input<Buffer<uint8_t>> noise{"noise", 1};
     Input<Buffer<uint8_t>> divTable{"divTable", 2};
@@ -46,8 +46,8 @@ public:
 
     void generate() {
         Var x("x"), y("y");
-        Expr s = srcTip(x, y), d = dPtr(x, y);
-        Expr z = halideqk::noise_byte(noise, halideqk::noise_position(noiseIndex, x, y, dPtr.dim(0).extent()), 0);
+        Expr s = srcTip(x, y), d = dst(x, y);
+        Expr z = halideqk::noise_byte(noise, halideqk::noise_position(noiseIndex, x, y, dst.dim(0).extent()), 0);
         Expr covered = halideqk::dithered(
             strict_float((f32(255 - cast<int32_t>(d)) * f32(255 - cast<int32_t>(s))) * kDitherScale), z);
         Expr u = cast<uint8_t>(255 - covered);
@@ -58,7 +58,7 @@ public:
 
 class MaxCrossBrush : public Generator<MaxCrossBrush> {
 public:
-    Input<Buffer<uint8_t>> dPtr{"dPtr", 2};
+    Input<Buffer<uint8_t>> dst{"dPtr", 2};  // named by the host's interface
     Input<Buffer<uint8_t>> srcTip{"srcTip", 2};
     Input<Buffer<uint8_t>> noise{"noise", 1};
     Input<Buffer<uint8_t>> divTable{"divTable", 2};
@@ -68,8 +68,8 @@ public:
 
     void generate() {
         Var x("x"), y("y");
-        Expr s = srcTip(x, y), d = dPtr(x, y);
-        Expr z = halideqk::noise_byte(noise, halideqk::noise_position(noiseIndex, x, y, dPtr.dim(0).extent()), 0);
+        Expr s = srcTip(x, y), d = dst(x, y);
+        Expr z = halideqk::noise_byte(noise, halideqk::noise_position(noiseIndex, x, y, dst.dim(0).extent()), 0);
         Expr m = cast<uint8_t>(level);
         Expr a = halideqk::dithered(strict_float((f32(m) * f32(s)) * kDitherScale), z);
         Expr gap = cast<uint8_t>(m - d);
@@ -78,50 +78,50 @@ public:
         output(x, y) = Tuple(select(s == 0, d, u), select(s == 0, cast<uint8_t>(0), divide(divTable, a, u)));
 
         constrain_div_table(divTable);
-        halideqk::schedule_rows_of<uint8_t>(get_target(), output, x, y, dPtr.dim(0).extent(),
-                                            dPtr.dim(1).extent());
+        halideqk::schedule_rows_of<uint8_t>(get_target(), output, x, y, dst.dim(0).extent(),
+                                            dst.dim(1).extent());
     }
 };
 
 class CrossBrush16 : public Generator<CrossBrush16> {
 public:
-    Input<Buffer<uint16_t>> dPtr{"dPtr", 2};
+    Input<Buffer<uint16_t>> dst{"dPtr", 2};  // named by the host's interface
     Input<Buffer<uint16_t>> srcTip{"srcTip", 2};
     Output<Buffer<>> output{"output", {UInt(16), UInt(16)}, 2};
 
     void generate() {
         Var x("x"), y("y");
-        Expr s = cast<uint32_t>(srcTip(x, y)), d = cast<uint32_t>(dPtr(x, y));
+        Expr s = cast<uint32_t>(srcTip(x, y)), d = cast<uint32_t>(dst(x, y));
         Expr u = s + d - ((s * d + 16384) >> 15);
         Expr ratio = halideqk::ratio32768(s, u);
-        output(x, y) = Tuple(select(s == 0, dPtr(x, y), cast<uint16_t>(u)),
+        output(x, y) = Tuple(select(s == 0, dst(x, y), cast<uint16_t>(u)),
                              select(s == 0, cast<uint16_t>(0), cast<uint16_t>(ratio)));
 
-        halideqk::schedule_rows_of<uint16_t>(get_target(), output, x, y, dPtr.dim(0).extent(),
-                                             dPtr.dim(1).extent());
+        halideqk::schedule_rows_of<uint16_t>(get_target(), output, x, y, dst.dim(0).extent(),
+                                             dst.dim(1).extent());
     }
 };
 
 class MaxCrossBrush16 : public Generator<MaxCrossBrush16> {
 public:
-    Input<Buffer<uint16_t>> dPtr{"dPtr", 2};
+    Input<Buffer<uint16_t>> dst{"dPtr", 2};  // named by the host's interface
     Input<Buffer<uint16_t>> srcTip{"srcTip", 2};
     Input<int32_t> level{"level"};
     Output<Buffer<>> output{"output", {UInt(16), UInt(16)}, 2};
 
     void generate() {
         Var x("x"), y("y");
-        Expr s = cast<uint32_t>(srcTip(x, y)), d = cast<uint32_t>(dPtr(x, y));
+        Expr s = cast<uint32_t>(srcTip(x, y)), d = cast<uint32_t>(dst(x, y));
         Expr m = cast<uint32_t>(cast<uint16_t>(level));
         Expr a = (m * s + 16384) >> 15;
         Expr below = cast<int32_t>(d) < level;
         Expr u = select(below, ((cast<uint32_t>(32768) - s) * d + m * s + 16384) >> 15, d);
         Expr ratio = select(a == 0, cast<uint32_t>(0), halideqk::ratio32768(a, u));
-        output(x, y) = Tuple(select(s != 0 && below, cast<uint16_t>(u), dPtr(x, y)),
+        output(x, y) = Tuple(select(s != 0 && below, cast<uint16_t>(u), dst(x, y)),
                              select(s == 0, cast<uint16_t>(0), cast<uint16_t>(ratio)));
 
-        halideqk::schedule_rows_of<uint16_t>(get_target(), output, x, y, dPtr.dim(0).extent(),
-                                             dPtr.dim(1).extent());
+        halideqk::schedule_rows_of<uint16_t>(get_target(), output, x, y, dst.dim(0).extent(),
+                                             dst.dim(1).extent());
     }
 };
 

@@ -25,7 +25,7 @@ using halideqk::kDitherScale;
 
 class CrossStamp : public Generator<CrossStamp> {
 public:
-    Input<Buffer<uint8_t>> dPtr{"dPtr", 2};
+    Input<Buffer<uint8_t>> dst{"dPtr", 2};  // named by the host's interface
     Input<Buffer<uint8_t>> srcTip{"srcTip", 2};
     Input<Buffer<uint8_t>> colorTip{"colorTip", 2};
     Input<Buffer<uint8_t>> noise{"noise", 1};
@@ -35,8 +35,8 @@ public:
 
     void generate() {
         Var x("x"), y("y");
-        Expr s = srcTip(x, y), k = colorTip(x, y), d = dPtr(x, y);
-        Expr z = halideqk::noise_byte(noise, halideqk::noise_position(noiseIndex, x, y, dPtr.dim(0).extent()), 0);
+        Expr s = srcTip(x, y), k = colorTip(x, y), d = dst(x, y);
+        Expr z = halideqk::noise_byte(noise, halideqk::noise_position(noiseIndex, x, y, dst.dim(0).extent()), 0);
         Expr g = absd(k, d);
         Expr p = halideqk::dithered(strict_float((f32(g) * f32(s)) * kDitherScale), z);
         Expr u = select(k > d, d + p, k < d, d - p, d);
@@ -45,29 +45,29 @@ public:
         output(x, y) = Tuple(select(s == 0, d, u), select(s == 0, cast<uint8_t>(0), ratio));
 
         halideqk::constrain_div_table(divTable);
-        halideqk::schedule_rows_of<uint8_t>(get_target(), output, x, y, dPtr.dim(0).extent(),
-                                            dPtr.dim(1).extent());
+        halideqk::schedule_rows_of<uint8_t>(get_target(), output, x, y, dst.dim(0).extent(),
+                                            dst.dim(1).extent());
     }
 };
 
 class CrossStamp16 : public Generator<CrossStamp16> {
 public:
-    Input<Buffer<uint16_t>> dPtr{"dPtr", 2};
+    Input<Buffer<uint16_t>> dst{"dPtr", 2};  // named by the host's interface
     Input<Buffer<uint16_t>> srcTip{"srcTip", 2};
     Input<Buffer<uint16_t>> colorTip{"colorTip", 2};
     Output<Buffer<>> output{"output", {UInt(16), UInt(16)}, 2};
 
     void generate() {
         Var x("x"), y("y");
-        Expr s = cast<uint32_t>(srcTip(x, y)), k = cast<uint32_t>(colorTip(x, y)), d = cast<uint32_t>(dPtr(x, y));
+        Expr s = cast<uint32_t>(srcTip(x, y)), k = cast<uint32_t>(colorTip(x, y)), d = cast<uint32_t>(dst(x, y));
         Expr u = (k * s + (cast<uint32_t>(32768) - s) * d + 16384) >> 15;
         Expr a = (k * s + 16384) >> 15;
         Expr ratio = select(a == 0, cast<uint32_t>(0), halideqk::ratio32768(a, u));
-        output(x, y) = Tuple(select(s == 0, dPtr(x, y), cast<uint16_t>(u)),
+        output(x, y) = Tuple(select(s == 0, dst(x, y), cast<uint16_t>(u)),
                              select(s == 0, cast<uint16_t>(0), cast<uint16_t>(ratio)));
 
-        halideqk::schedule_rows_of<uint16_t>(get_target(), output, x, y, dPtr.dim(0).extent(),
-                                             dPtr.dim(1).extent());
+        halideqk::schedule_rows_of<uint16_t>(get_target(), output, x, y, dst.dim(0).extent(),
+                                             dst.dim(1).extent());
     }
 };
 

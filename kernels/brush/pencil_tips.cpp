@@ -21,7 +21,7 @@ public:
     HALIDEQK_TEMPLATE_GENERATOR(PencilTip);
     using Argument = std::conditional_t<sizeof(T) == 1, int32_t, uint16_t>;
 
-    Input<Buffer<T>> dPtr{"dPtr", 2};
+    Input<Buffer<T>> dst{"dPtr", 2};  // named by the host's interface
     Input<Buffer<T>> tip{"tip", 2};
     Input<Argument> threshold{"threshold"};
     Input<Argument> value{"value"};
@@ -29,14 +29,14 @@ public:
 
     void generate() {
         Var x("x"), y("y");
-        Expr t = cast<uint16_t>(tip(x, y)), d = cast<uint16_t>(dPtr(x, y));
+        Expr t = cast<uint16_t>(tip(x, y)), d = cast<uint16_t>(dst(x, y));
         Expr level = cast<uint16_t>(sizeof(T) == 1 ? clamp(Expr(threshold), 0, 256) : Expr(threshold));
         Expr top = cast<uint16_t>(sizeof(T) == 1 ? clamp(Expr(value), 0, 256) : Expr(value));
         Expr paint = t >= level;
         if (Max) paint = paint && d < top;
-        output(x, y) = select(paint, cast<T>(value), dPtr(x, y));
+        output(x, y) = select(paint, cast<T>(value), dst(x, y));
 
-        halideqk::schedule_rows(output, x, y, dPtr.dim(0).extent(), dPtr.dim(1).extent(),
+        halideqk::schedule_rows(output, x, y, dst.dim(0).extent(), dst.dim(1).extent(),
                                 (sizeof(T) == 1 ? 2 : 1) * halideqk::vector_lanes(this->get_target(), type_of<T>()));
     }
 };

@@ -60,10 +60,10 @@ class MapRGBHueSat2 : public Generator<MapRGBHueSat2<ConstMask>> {
 public:
     HALIDEQK_TEMPLATE_GENERATOR(MapRGBHueSat2);
 
-    Plane dPtr1{"dPtr1", 2};
-    Plane dPtr2{"dPtr2", 2};
-    Plane dPtr3{"dPtr3", 2};
-    Plane mPtr{"mPtr", ConstMask ? 0 : 2};
+    Plane dst1{"dPtr1", 2};  // names fixed by the host's interface
+    Plane dst2{"dPtr2", 2};
+    Plane dst3{"dPtr3", 2};
+    Plane mask{"mPtr", ConstMask ? 0 : 2};
     Table hueMap{"hueMap", 1};
     Table satMap{"satMap", 1};
     Plane lightMap1{"lightMap1", 1};
@@ -72,8 +72,8 @@ public:
 
     void generate() {
         Var x("x"), y("y");
-        const Expr o[3] = {dPtr1(x, y), dPtr2(x, y), dPtr3(x, y)};
-        const Expr m = ConstMask ? mPtr() : mPtr(x, y);
+        const Expr o[3] = {dst1(x, y), dst2(x, y), dst3(x, y)};
+        const Expr m = ConstMask ? mask() : mask(x, y);
         auto premap = [&](const Expr &v) { return cast<int32_t>(lightMap1(cast<int32_t>(v))); };
         const Analysis a = Analyse(premap(o[0]), premap(o[1]), premap(o[2]));
 
@@ -114,9 +114,9 @@ public:
         satMap.dim(0).set_min(0);
         lightMap2.dim(0).set_min(0);
         const int lanes = this->get_target().natural_vector_size(Int(32)) * 2;
-        halideqk::schedule_rows(output, x, y, dPtr1.dim(0).extent(), dPtr1.dim(1).extent(), lanes);
+        halideqk::schedule_rows(output, x, y, dst1.dim(0).extent(), dst1.dim(1).extent(), lanes);
         result.compute_at(output, x);
-        halideqk::vectorize_as_rows(result, x, dPtr1.dim(0).extent(), lanes);
+        halideqk::vectorize_as_rows(result, x, dst1.dim(0).extent(), lanes);
     }
 };
 

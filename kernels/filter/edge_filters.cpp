@@ -27,7 +27,7 @@ std::pair<Expr, Expr> Gradients(const W &a) {
 // v^2 - v < n <= v^2 + v, so from any estimate r within one of v the test
 // "r + 1 where n > r^2 + r, r - 1 where n <= r^2 - r, else r" gives v.  The
 // estimate is the truncation of a root within 0.01 of sqrt(n), so it is.
-// hTable is accepted and not read.
+// hTable, which the host's interface passes, is accepted and not read.
 class SobelRect : public Generator<SobelRect> {
     static Expr Hypot(Expr i) {
         Expr n = 4096 * (65536 + i * i);
