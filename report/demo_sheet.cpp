@@ -6,11 +6,11 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <memory>
 
 #include "adapters/signatures.h"
-#include "report/bitmap_font.h"
 #include "report/demo_images.h"
-#include "report/png_writer.h"
+#include "report/sheet_canvas.h"
 #include "host/routines.h"
 #include "kernels/blend/blend8_parameters.h"
 #include "kernels/brush/brush_data.h"
@@ -312,8 +312,9 @@ RgbPlanes BrushTile(const host::Plugin &plugin, const BrushUse &use, const RgbPl
 
 // ---- layout
 
-constexpr int kColumns = 8, kMargin = 12, kGap = 10, kLabelHeight = kGlyphHeight + 7;
-constexpr int kTitleScale = 2, kTitleHeight = kGlyphHeight * kTitleScale + 12;
+constexpr int kColumns = 8, kMargin = 12, kGap = 10;
+constexpr double kLabelPixels = 11, kTitlePixels = 18;
+constexpr int kLabelHeight = 18, kTitleHeight = 30;
 constexpr Rgb kBackground{176, 176, 176}, kInk{24, 24, 24};
 const char *const kTitle = "HalideQK AVX2 routines on generated images";
 
@@ -387,28 +388,31 @@ std::vector<TilePlace> DemoPlaces(const std::vector<DemoTile> &tiles) {
     return places;
 }
 
-RgbImage DemoSheet(const std::vector<DemoTile> &tiles) {
+namespace {
+
+// The sheet: the title, then every tile in its place with its label
+// centred under it (cut short where it would be wider than the tile).
+std::unique_ptr<SheetCanvas> DrawSheet(const std::vector<DemoTile> &tiles) {
     const int size = TileSize(tiles);
     const std::vector<TilePlace> places = DemoPlaces(tiles);
     int bottom = kMargin + kTitleHeight;
     for (const TilePlace &p : places) bottom = std::max(bottom, p.y + size + kLabelHeight);
-    RgbImage sheet(2 * kMargin + kColumns * size + (kColumns - 1) * kGap, bottom + kMargin, kBackground);
-    DrawText(sheet, kMargin, kMargin, kTitle, kInk, kTitleScale);
-    const int fit = (size + 1) / kGlyphAdvance;
+    auto sheet = std::make_unique<SheetCanvas>(2 * kMargin + kColumns * size + (kColumns - 1) * kGap, bottom + kMargin,
+                                               kBackground);
+    sheet->text(kMargin, kMargin, kTitle, kTitlePixels, kInk);
     for (size_t i = 0; i < tiles.size(); ++i) {
-        const RgbPlanes &image = tiles[i].image;
         const TilePlace &p = places[i];
-        for (int y = 0; y < std::min(image.height, size); ++y) {
-            for (int x = 0; x < std::min(image.width, size); ++x) {
-                uint8_t *out = sheet.at(p.x + x, p.y + y);
-                for (int c = 0; c < 3; ++c) out[c] = image.at(c, x, y);
-            }
-        }
-        const std::string label = tiles[i].label.substr(0, size_t(fit));
-        DrawText(sheet, p.x + (size - TextWidth(label)) / 2, p.y + size + 4, label, kInk);
+        sheet->paste(p.x, p.y, tiles[i].image, size);
+        std::string label = tiles[i].label;
+        while (!label.empty() && sheet->textWidth(label, kLabelPixels) > size) label.pop_back();
+        sheet->text(p.x + (size - sheet->textWidth(label, kLabelPixels)) / 2, p.y + size + 3, label, kLabelPixels, kInk);
     }
     return sheet;
 }
+
+}  // namespace
+
+RgbImage DemoSheet(const std::vector<DemoTile> &tiles) { return DrawSheet(tiles)->image(); }
 
 std::vector<std::string> DemoCaption(const std::vector<DemoTile> &tiles) {
     std::vector<std::string> lines;
@@ -432,7 +436,7 @@ DemoResult WriteDemoSheet(const host::Plugin &plugin, const std::string &directo
 DemoResult WriteDemoSheet(const std::vector<DemoTile> &tiles, const std::string &directory) {
     DemoResult result;
     const std::string path = directory + "/demo.png";
-    if (!WritePng(path, DemoSheet(tiles))) return result;
+    if (!DrawSheet(tiles)->writePng(path)) return result;
     result.path = path;
     result.caption = DemoCaption(tiles);
     result.tiles = int(tiles.size());

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what the build needs from Debian, when it is missing.
 set -euo pipefail
-packages=(cmake g++ clang libclang-rt-14-dev libhalide14-0-dev libgtest-dev libbenchmark-dev libopencv-core-dev libopencv-imgproc-dev libpixman-1-dev zlib1g-dev)
+packages=(cmake g++ clang libclang-rt-14-dev libhalide14-0-dev libgtest-dev libbenchmark-dev libopencv-core-dev libopencv-imgproc-dev libpixman-1-dev libcairo2-dev fonts-dejavu-core libpng-dev)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
