@@ -14,10 +14,11 @@ using Halide::cast;
 using Halide::Expr;
 using Halide::select;
 
+// One mode for each QK_BLEND8_MODE row of blend8_routines.def; blend()
+// below gives its formula (a mode without a case there fails its generator).
 enum class Mode {
-    Normal, Screen, Darken, Multiply, Lighten, Overlay, HardLight, Difference, Divide,
-    Subtraction, Exclusion, ColorDodge, ColorBurn, LinearDodge, LinearBurn, VividLight,
-    LinearLight, PinLight, HardMix, Threshold, Desaturate, LinearAB, TestHook
+#define QK_BLEND8_MODE(Name, ModeName, Slots) ModeName,
+#include "kernels/blend/blend8_routines.def"
 };
 
 inline Expr u8(Expr e) { return cast<uint8_t>(e); }
