@@ -10,11 +10,18 @@ row bytes, empty and negative sizes, for every routine of the signature.
 import os
 import re
 import struct
+import subprocess
 
 root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-manifest = open(os.path.join(root, "adapters", "routines.def")).read()
+# The manifest's built rows as the compiler reads them: some rows come from
+# lists it includes (the Blend8 routines), so it goes through the
+# preprocessor rather than being read as text.
+rows = subprocess.run(
+    [os.environ.get("CXX", "c++"), "-E", "-P", "-x", "c++", "-I", root, "-"],
+    input='#define QK_TODO(...)\n#define QK_BUILT(Name, Sig, ...) QK_ROW Sig\n#include "adapters/routines.def"\n',
+    capture_output=True, text=True, check=True).stdout
 counts = {}
-for sig in re.findall(r"^QK_BUILT\([A-Za-z0-9_]+, *([A-Za-z0-9_]+),", manifest, re.M):
+for sig in re.findall(r"QK_ROW (\w+)", rows):
     counts[sig] = counts.get(sig, 0) + 1
 
 

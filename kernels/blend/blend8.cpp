@@ -1,9 +1,9 @@
-// The general 8-bit blend entries: one pipeline per mode and variant.  The
-// plain variant reads a source and a mask image; Const reads a
-// zero-dimensional source, Solid a zero-dimensional mask, ConstSolid both.
-// Arguments: "src", "dst", "mask", (soft light) "dodgeDelta" and
-// "burnDelta", "opacity"; the destination is written in place.
-#include "kernels/blend/blend8_modes.h"
+// The general 8-bit blend modes and soft light: the pipelines of the
+// QK_BLEND8_MODE and QK_BLEND8_SOFT_LIGHT rows of blend8_routines.def, one
+// per variant of each (blend8_variants.h).  Arguments: "src", "dst",
+// "mask", (soft light) "dodgeDelta" and "burnDelta", "opacity"; the
+// destination is written in place.
+#include "kernels/blend/blend8_variants.h"
 #include "kernels/common/schedule.h"
 
 namespace {
@@ -63,46 +63,7 @@ public:
 
 }  // namespace
 
-#define QK_BLEND8_VARIANT(Gen, Name, ModeName, Variant, SrcDims, MaskDims) \
-    namespace {                                                            \
-    struct Blend8##Name##Variant##Traits {                                 \
-        static constexpr b8::Mode kMode = b8::Mode::ModeName;              \
-        static constexpr int kSrcDims = SrcDims, kMaskDims = MaskDims;     \
-        static constexpr const char *kOutput = "Blend8" #Name "_output";   \
-    };                                                                     \
-    using Blend8##Name##Variant = Gen<Blend8##Name##Variant##Traits>;      \
-    }                                                                      \
-    HALIDE_REGISTER_GENERATOR(Blend8##Name##Variant, Blend8##Name##Variant)
-
-// The four variants of one mode.
-#define QK_BLEND8_GEN(Gen, Name, ModeName)                    \
-    QK_BLEND8_VARIANT(Gen, Name, ModeName, , 2, 2)            \
-    QK_BLEND8_VARIANT(Gen, Name, ModeName, Const, 0, 2)       \
-    QK_BLEND8_VARIANT(Gen, Name, ModeName, Solid, 2, 0)       \
-    QK_BLEND8_VARIANT(Gen, Name, ModeName, ConstSolid, 0, 0)
-#define QK_BLEND8(ModeName) QK_BLEND8_GEN(Blend8Gen, ModeName, ModeName)
-
-QK_BLEND8(Normal)
-QK_BLEND8(Screen)
-QK_BLEND8(Darken)
-QK_BLEND8(Multiply)
-QK_BLEND8(Lighten)
-QK_BLEND8(Overlay)
-QK_BLEND8(HardLight)
-QK_BLEND8(Difference)
-QK_BLEND8(Divide)
-QK_BLEND8(Subtraction)
-QK_BLEND8(Exclusion)
-QK_BLEND8(ColorDodge)
-QK_BLEND8(ColorBurn)
-QK_BLEND8(LinearDodge)
-QK_BLEND8(LinearBurn)
-QK_BLEND8(VividLight)
-QK_BLEND8(LinearLight)
-QK_BLEND8(PinLight)
-QK_BLEND8(HardMix)
-QK_BLEND8(Threshold)
-QK_BLEND8(Desaturate)
-QK_BLEND8(LinearAB)
-QK_BLEND8(TestHook)
-QK_BLEND8_GEN(SoftLightGen, SoftLight, Normal)
+#define QK_BLEND8_MODE(Name, ModeName, Slots) \
+    QK_BLEND8_VARIANTS(Blend8Gen, Name, b8::ModeIs<b8::Mode::ModeName>)
+#define QK_BLEND8_SOFT_LIGHT(Name, Slots) QK_BLEND8_VARIANTS(SoftLightGen, Name, b8::NoMode)
+#include "kernels/blend/blend8_routines.def"

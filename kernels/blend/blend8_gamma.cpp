@@ -13,7 +13,7 @@
 #include <functional>
 #include <utility>
 
-#include "kernels/common/blend_math.h"
+#include "kernels/blend/blend8_variants.h"
 #include "kernels/common/schedule.h"
 
 namespace {
@@ -62,7 +62,7 @@ public:
     Input<Buffer<uint16_t>> gammaToBlend{"gammaToBlend", 1};
     Input<Buffer<uint16_t>> blendToGamma{"blendToGamma", 1};
     Input<uint8_t> opacity{"opacity"};
-    Output<Buffer<uint8_t>> output{"Blend8NormalGamma_output", 2};
+    Output<Buffer<uint8_t>> output{Traits::kOutput, 2};
 
     void generate() {
         Var x("x"), y("y"), i("i"), j("j");
@@ -119,16 +119,7 @@ public:
 
 }  // namespace
 
-#define QK_GAMMA_VARIANT(Variant, SrcDims, MaskDims)                                  \
-    namespace {                                                                       \
-    struct Blend8NormalGamma##Variant##Traits {                                       \
-        static constexpr int kSrcDims = SrcDims, kMaskDims = MaskDims;                \
-    };                                                                                \
-    using Blend8NormalGamma##Variant = Blend8NormalGammaGen<Blend8NormalGamma##Variant##Traits>; \
-    }                                                                                 \
-    HALIDE_REGISTER_GENERATOR(Blend8NormalGamma##Variant, Blend8NormalGamma##Variant)
-
-QK_GAMMA_VARIANT(, 2, 2)
-QK_GAMMA_VARIANT(Const, 0, 2)
-QK_GAMMA_VARIANT(Solid, 2, 0)
-QK_GAMMA_VARIANT(ConstSolid, 0, 0)
+// The four variants of the QK_BLEND8_GAMMA row of blend8_routines.def.
+#define QK_BLEND8_GAMMA(Name, Slots, NormalEntry) \
+    QK_BLEND8_VARIANTS(Blend8NormalGammaGen, Name, halideqk::blend8::NoMode)
+#include "kernels/blend/blend8_routines.def"

@@ -14,10 +14,11 @@ using Halide::cast;
 using Halide::Expr;
 using Halide::select;
 
+// One mode for each QK_BLEND8_MODE row of blend8_routines.def; blend()
+// below gives its formula (a mode without a case there fails its generator).
 enum class Mode {
-    Normal, Screen, Darken, Multiply, Lighten, Overlay, HardLight, Difference, Divide,
-    Subtraction, Exclusion, ColorDodge, ColorBurn, LinearDodge, LinearBurn, VividLight,
-    LinearLight, PinLight, HardMix, Threshold, Desaturate, LinearAB, TestHook
+#define QK_BLEND8_MODE(Name, ModeName, Slots) ModeName,
+#include "kernels/blend/blend8_routines.def"
 };
 
 inline Expr u8(Expr e) { return cast<uint8_t>(e); }
@@ -82,10 +83,15 @@ inline Expr linear_light(Expr s, Expr d, Expr eff) {
 // Soft light, given the delta-table entries at d:
 //   s >= 128: d + mul255(mul255(dodgeDelta[d], 2s - 256), eff)
 //   s <  128: d - mul255(mul255(burnDelta[d], 255 - 2s), eff)
-inline Expr soft_light(Expr s, Expr d, Expr eff, Expr dodge_delta, Expr burn_delta) {
-    const Expr dodge = mul255(dodge_delta, u8(s * 2));
-    const Expr burn = mul255(burn_delta, u8(255 - s * 2));
+// in two steps: the change at full strength (soft_light_dodge,
+// soft_light_burn), then d moved by eff's share of it (soft_light_mix).
+inline Expr soft_light_dodge(Expr s, Expr dodge_delta) { return mul255(dodge_delta, u8(s * 2)); }
+inline Expr soft_light_burn(Expr s, Expr burn_delta) { return mul255(burn_delta, u8(255 - s * 2)); }
+inline Expr soft_light_mix(Expr s, Expr d, Expr dodge, Expr burn, Expr eff) {
     return select(s >= 128, u8(d + mul255(dodge, eff)), u8(d - mul255(burn, eff)));
+}
+inline Expr soft_light(Expr s, Expr d, Expr eff, Expr dodge_delta, Expr burn_delta) {
+    return soft_light_mix(s, d, soft_light_dodge(s, dodge_delta), soft_light_burn(s, burn_delta), eff);
 }
 
 // The result of `mode` for source s, destination d and effective mask eff,

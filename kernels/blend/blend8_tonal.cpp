@@ -21,7 +21,27 @@ namespace {
 using namespace Halide;
 using halideqk::mul255;
 
-enum class Tool { DodgeMidtones, BurnInMidtones, DodgeHighlights, BurnInShadows };
+// One tool for each QK_BLEND8_TONE row of blend8_routines.def; Toned()
+// below gives its formula.
+enum class Tool {
+#define QK_BLEND8_TONE(Name, ToolName, Slots, Table) ToolName,
+#include "kernels/blend/blend8_routines.def"
+};
+
+// The tables the rows name, which the adapters' structs of the same names
+// hand over: each one's entry type and the pipeline's name for it.
+struct DodgeDeltaTable {
+    using Entry = uint8_t;
+    static constexpr const char *kName = "dodgeDelta";
+};
+struct BurnDeltaTable {
+    using Entry = uint8_t;
+    static constexpr const char *kName = "burnDelta";
+};
+struct DBSlopeTable {
+    using Entry = uint16_t;
+    static constexpr const char *kName = "DBSlope";
+};
 
 Expr BurnDelta(Expr d) {
     const Expr w = cast<uint16_t>(d);
@@ -49,12 +69,12 @@ template <typename Traits>
 class Blend8Tonal : public Generator<Blend8Tonal<Traits>> {
 public:
     HALIDEQK_TEMPLATE_GENERATOR(Blend8Tonal<Traits>);
-    using Entry = typename Traits::Entry;
+    using Table = typename Traits::Table;
 
     Input<Buffer<uint8_t>> dst{"dst", 2};
     Input<Buffer<uint8_t>> mask{"mask", Traits::kMaskDims};
     Input<uint8_t> opacity{"opacity"};
-    Input<Buffer<Entry>> table{Traits::kTable, 1};
+    Input<Buffer<typename Table::Entry>> table{Table::kName, 1};
     Output<Buffer<uint8_t>> output{Traits::kOutput, 2};
 
     void generate() {
@@ -85,24 +105,20 @@ public:
 
 }  // namespace
 
-#define QK_TONAL_VARIANT(Name, Variant, MaskDims, EntryType, TableName)   \
-    namespace {                                                          \
-    struct Blend8##Name##Variant##Traits {                               \
-        static constexpr Tool kTool = Tool::Name;                        \
-        static constexpr int kMaskDims = MaskDims;                       \
-        using Entry = EntryType;                                         \
-        static constexpr const char *kTable = TableName;                 \
-        static constexpr const char *kOutput = "Blend8" #Name "_output"; \
-    };                                                                   \
-    using Blend8##Name##Variant = Blend8Tonal<Blend8##Name##Variant##Traits>; \
-    }                                                                    \
-    HALIDE_REGISTER_GENERATOR(Blend8##Name##Variant, Blend8##Name##Variant)
+#define QK_TONAL_VARIANT(Name, ToolName, TableType, Variant, MaskDims) \
+    namespace {                                                        \
+    struct Name##Variant##Traits {                                     \
+        static constexpr Tool kTool = Tool::ToolName;                  \
+        static constexpr int kMaskDims = MaskDims;                     \
+        using Table = TableType;                                       \
+        static constexpr const char *kOutput = #Name "_output";        \
+    };                                                                 \
+    using Name##Variant = Blend8Tonal<Name##Variant##Traits>;          \
+    }                                                                  \
+    HALIDE_REGISTER_GENERATOR(Name##Variant, Name##Variant)
 
-#define QK_TONAL(Name, EntryType, TableName)                \
-    QK_TONAL_VARIANT(Name, , 2, EntryType, TableName)       \
-    QK_TONAL_VARIANT(Name, Solid, 0, EntryType, TableName)
-
-QK_TONAL(DodgeMidtones, uint8_t, "dodgeDelta")
-QK_TONAL(BurnInMidtones, uint8_t, "burnDelta")
-QK_TONAL(DodgeHighlights, uint16_t, "DBSlope")
-QK_TONAL(BurnInShadows, uint16_t, "DBSlope")
+// The two variants of each QK_BLEND8_TONE row of blend8_routines.def.
+#define QK_BLEND8_TONE(Name, ToolName, Slots, Table)   \
+    QK_TONAL_VARIANT(Name, ToolName, Table, , 2)       \
+    QK_TONAL_VARIANT(Name, ToolName, Table, Solid, 0)
+#include "kernels/blend/blend8_routines.def"

@@ -1,15 +1,16 @@
-// 8-bit soft light through the dodge and burn delta tables:
+// 8-bit soft light through the dodge and burn delta tables: the Blend8
+// soft light (blend8::soft_light) with m in place of eff,
 //   s >= 128: d + mul255(mul255(dodgeDelta[d], 2s - 256), m)
 //   s <  128: d - mul255(mul255(burnDelta[d], 255 - 2s), m)
 // The result stays in 0..255 because d + dodgeDelta[d] <= 255 and
 // burnDelta[d] <= d.
-#include "kernels/common/blend_math.h"
+#include "kernels/blend/blend8_modes.h"
 #include "kernels/common/schedule.h"
 
 namespace {
 
 using namespace Halide;
-using halideqk::mul255;
+namespace b8 = halideqk::blend8;
 
 template <typename Traits>
 class SoftLight8 : public Generator<SoftLight8<Traits>> {
@@ -29,21 +30,19 @@ public:
         Expr m = halideqk::at(mask, Traits::kMaskDims, x, y);
         Expr d = dst(x, y);
         if (Traits::kSrcDims == 0) {
-            // One source value for the whole call: its 256 deltas are built
-            // once, and each sample does a single lookup.
+            // One source value for the whole call: the change at full
+            // strength for each of the 256 values of d is built once, and
+            // each sample does a single lookup.
             Var i("i");
             Func delta("delta");
-            delta(i) = select(s >= 128, mul255(dodgeDelta(i), cast<uint8_t>(s * 2)),
-                              mul255(burnDelta(i), cast<uint8_t>(255 - s * 2)));
-            Expr dd = delta(cast<int32_t>(d));
-            output(x, y) = select(s >= 128, cast<uint8_t>(d + mul255(dd, m)),
-                                  cast<uint8_t>(d - mul255(dd, m)));
+            delta(i) = select(s >= 128, b8::soft_light_dodge(s, dodgeDelta(i)),
+                              b8::soft_light_burn(s, burnDelta(i)));
+            const Expr dd = delta(cast<int32_t>(d));
+            output(x, y) = b8::soft_light_mix(s, d, dd, dd, m);
             delta.compute_root().bound(i, 0, 256);
         } else {
-            Expr dodge = mul255(dodgeDelta(cast<int32_t>(d)), cast<uint8_t>(s * 2));
-            Expr burn = mul255(burnDelta(cast<int32_t>(d)), cast<uint8_t>(255 - s * 2));
-            output(x, y) = select(s >= 128, cast<uint8_t>(d + mul255(dodge, m)),
-                                  cast<uint8_t>(d - mul255(burn, m)));
+            const Expr index = cast<int32_t>(d);
+            output(x, y) = b8::soft_light(s, d, m, dodgeDelta(index), burnDelta(index));
         }
         halideqk::schedule_rows(output, x, y, output.dim(0).extent(), output.dim(1).extent(),
                                 halideqk::vector_lanes(this->get_target(), UInt(8)));
