@@ -4,10 +4,11 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 
 namespace host {
 
-Plugin::Plugin(const std::string &path, bool globalSymbols) {
+Plugin::Plugin(const std::string &path, bool globalSymbols) : path_(path) {
     handle_ = dlopen(path.c_str(), RTLD_NOW | (globalSymbols ? RTLD_GLOBAL : RTLD_LOCAL));
     if (handle_ == nullptr) {
         std::fprintf(stderr, "cannot load plug-in %s: %s\n", path.c_str(), dlerror());
@@ -40,6 +41,13 @@ std::string RoutineSetEntrySymbol(const std::string &set, const std::string &nam
 
 std::string DefaultPluginPath() {
     if (const char *env = std::getenv("HALIDEQK_PLUGIN")) return env;
+    // An installed program finds the plug-in installed beside it.
+    std::error_code error;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (!error) {
+        const std::filesystem::path installed = self.parent_path() / HALIDEQK_INSTALLED_PLUGIN;
+        if (std::filesystem::exists(installed, error)) return installed.lexically_normal().string();
+    }
     return HALIDEQK_PLUGIN_PATH;
 }
 

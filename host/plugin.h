@@ -16,6 +16,9 @@ public:
 
     void pluginMain(int32_t selector, ExtensionRecord *record, int16_t *result) const;
 
+    // The file it was loaded from.
+    const std::string &path() const { return path_; }
+
     // Any exported symbol, or null.
     void *symbol(const char *name) const;
 
@@ -24,12 +27,14 @@ public:
     void *routine(const std::string &set, const std::string &name) const;
 
 private:
+    std::string path_;
     void *handle_ = nullptr;
     using MainProc = void (*)(int32_t, ExtensionRecord *, void *, int16_t *);
     MainProc main_ = nullptr;
 };
 
-// Where the build put the plug-in (overridable with HALIDEQK_PLUGIN).
+// The plug-in to load: $HALIDEQK_PLUGIN when set, else the one installed
+// beside an installed program, else where the build put it.
 std::string DefaultPluginPath();
 
 // The exported name of routine-set entry halide_<set>::HalideQK<name>.

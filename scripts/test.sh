@@ -10,8 +10,13 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 (cd "$root/build" && ctest --output-on-failure -j"$(nproc)")
 "$root/build/bench/halideqk_bench" --benchmark_filter='/(1|64)/' --benchmark_min_time=0.01 >/dev/null
 
-# The sanitizer tree is built with clang, which also builds the fuzz targets
-# and runs each for a few seconds from its checked-in seeds.
-CC=clang CXX=clang++ "$root/scripts/build.sh" "$root/build-sanitize" -DHALIDEQK_SANITIZE=ON -DHALIDEQK_BUILD_BENCH=OFF
+# Installed as a host's engineers install it, into a scratch prefix: the
+# installed program must load the installed plug-in, start up and verify.
+"$root/scripts/check-install.sh" "$root/build"
+
+# The sanitizer tree is built with clang on the release tree's pipelines; it
+# also builds the fuzz targets and runs each for a few seconds from its
+# checked-in seeds.
+"$root/scripts/build-sanitize.sh"
 (cd "$root/build-sanitize" && ctest --output-on-failure -j"$(nproc)")
 echo "all tests passed"

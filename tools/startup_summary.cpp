@@ -22,6 +22,7 @@ int WorkerThreads(const host::Plugin &plugin) {
 
 bool StartupSummary(const host::Plugin &plugin, host::HostRecord &record, std::FILE *out) {
     int16_t result = 1;
+    std::fprintf(out, "plug-in: %s\n", plugin.path().c_str());
     plugin.pluginMain(kSelectorStartup, record.record(), &result);
     std::fprintf(out, "start-up result: %d\n", result);
     if (result != kResultOK) return false;
