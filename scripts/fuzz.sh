@@ -8,7 +8,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${HALIDEQK_FUZZ_SECONDS:-60}
 "$root/scripts/install-deps.sh"
-CC=clang CXX=clang++ "$root/scripts/build.sh" "$root/build-sanitize" -DHALIDEQK_SANITIZE=ON -DHALIDEQK_BUILD_BENCH=OFF
+"$root/scripts/build-sanitize.sh"
 dir=$root/build-sanitize/tests/fuzz
 if [ $# -gt 0 ]; then
     signatures=("$@")
