@@ -198,14 +198,10 @@ public:
             std::memcpy(cand_->data(), held.data(), layout_.bytes);
             return;
         }
-        const std::vector<bool> a = ref_->residentPages(), b = cand_->residentPages();
-        const size_t page = ref_->pageSize(), skew = ref_->pageOffset();
-        for (size_t i = 0; i < a.size(); ++i) {
-            if (!a[i] && !b[i]) continue;
-            const size_t from = i * page < skew ? 0 : i * page - skew;
-            const size_t to = std::min(layout_.bytes, (i + 1) * page - skew);
+        ForEachTouchedPage([&](size_t from, size_t to, bool, bool) {
             std::swap_ranges(ref_->data() + from, ref_->data() + to, cand_->data() + from);
-        }
+            return false;
+        });
     }
 
     // Empty when both copies are byte-for-byte equal, else where they first differ.
@@ -214,23 +210,34 @@ public:
         if (!IsSparse(layout_)) return RangeDifference(role, ulps, 0, layout_.bytes);
         // Only pages that either copy touched: where only one did, that is a
         // difference of its own.
-        const std::vector<bool> a = ref_->residentPages(), b = cand_->residentPages();
-        const size_t page = ref_->pageSize(), skew = ref_->pageOffset();
-        for (size_t i = 0; i < a.size(); ++i) {
-            if (!a[i] && !b[i]) continue;
-            const size_t from = i * page < skew ? 0 : i * page - skew;
-            const size_t to = std::min(layout_.bytes, (i + 1) * page - skew);
-            if (a[i] != b[i])
-                return std::string(role) + (b[i] ? ": the plug-in touched" : ": the plug-in did not touch") +
-                       " the page at byte offset " + std::to_string(long(from) - long(layout_.origin)) +
-                       (b[i] ? ", which the host's routine did not" : ", which the host's routine did");
-            std::string d = RangeDifference(role, ulps, from, to);
-            if (!d.empty()) return d;
-        }
-        return {};
+        std::string d;
+        ForEachTouchedPage([&](size_t from, size_t to, bool byHost, bool byPlugin) {
+            if (byHost != byPlugin)
+                d = std::string(role) + (byPlugin ? ": the plug-in touched" : ": the plug-in did not touch") +
+                    " the page at byte offset " + std::to_string(long(from) - long(layout_.origin)) +
+                    (byPlugin ? ", which the host's routine did not" : ", which the host's routine did");
+            else
+                d = RangeDifference(role, ulps, from, to);
+            return !d.empty();
+        });
+        return d;
     }
 
 private:
+    // Calls `page(from, to, byHost, byPlugin)` with the byte range of every
+    // page of a sparse layout that either copy touched, until it returns true.
+    template <typename F>
+    void ForEachTouchedPage(F page) const {
+        const std::vector<bool> a = ref_->residentPages(), b = cand_->residentPages();
+        const size_t size = ref_->pageSize(), skew = ref_->pageOffset();
+        for (size_t i = 0; i < a.size(); ++i) {
+            if (!a[i] && !b[i]) continue;
+            const size_t from = i * size < skew ? 0 : i * size - skew;
+            const size_t to = std::min(layout_.bytes, (i + 1) * size - skew);
+            if (page(from, to, bool(a[i]), bool(b[i]))) return;
+        }
+    }
+
     // A value of 0..top from 13 random bits, drawing more where they do not
     // reach (16-bit samples).
     static uint32_t SampleIn(uint32_t bits, FillRng &fill, uint32_t top) {
