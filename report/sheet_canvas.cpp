@@ -25,6 +25,15 @@ void SelectFont(cairo_t *cr, double pixels) {
 
 }  // namespace
 
+}  // namespace report
+
+// Fontconfig, which cairo asks for the font, keeps its configuration for the
+// life of the process by design; the address sanitizer's leak check would
+// report it at exit in every program that draws text.
+extern "C" const char *__lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
+namespace report {
+
 SheetCanvas::SheetCanvas(int width, int height, Rgb background)
     : surface_(cairo_image_surface_create(CAIRO_FORMAT_RGB24, std::max(width, 1), std::max(height, 1))) {
     cairo_t *cr = cairo_create(surface_);
