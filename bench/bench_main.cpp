@@ -3,6 +3,8 @@
 // the same bytes, and reports the ratios as counters:
 //   x_sse41, x_avx2   speed-up over the host's routine
 //   mem_avx2          AVX2 bandwidth as a fraction of memcpy/memset
+//   cores_avx2        CPU time over wall time during the AVX2 call
+//   scaling           AVX2 on one worker thread over the default workers
 // The reported time is the AVX2 routine's, one call timed in batches as the
 // speed table times it, at the speed table's sizes (8x8, 64x64, 512x512,
 // 4096x4096).  Routines with a library peer are
@@ -28,6 +30,9 @@ namespace {
 
 using MakeWorkload = std::function<perf::Workload(void *routine, int rows, int columns)>;
 
+// The plug-in's worker-pool control, for the one-worker timing.
+int (*gSetWorkerThreads)(int) = nullptr;
+
 // Each iteration times one batch of every side, interleaved, with the speed
 // table's timer: batches long enough that reading the clock does not count.
 void RunRoutine(benchmark::State &state, MakeWorkload make, void *reference, void *sse41, void *avx2) {
@@ -50,12 +55,19 @@ void RunRoutine(benchmark::State &state, MakeWorkload make, void *reference, voi
     state.counters["x_sse41"] = t0 / t1;
     state.counters["x_avx2"] = t0 / t2;
     state.counters["mem_avx2"] = tm / t2;
+    const perf::CallTime pooled = perf::BestTime(w2.run, 0.01);
+    state.counters["cores_avx2"] = pooled.cpu / pooled.wall;
+    if (gSetWorkerThreads != nullptr) {
+        const int workers = gSetWorkerThreads(1);
+        state.counters["scaling"] = perf::BestSeconds(w2.run, 0.01) / pooled.wall;
+        gSetWorkerThreads(workers);
+    }
     state.SetBytesProcessed(int64_t(state.iterations() * w2.bytesMoved));
 }
 
 void Register(const std::string &name, MakeWorkload make, void *reference, void *sse41, void *avx2) {
     auto *b = benchmark::RegisterBenchmark(name.c_str(), RunRoutine, make, reference, sse41, avx2);
-    for (const auto &[rows, columns] : perf::SpeedSizes(false)) b->Args({rows, columns});
+    for (const auto &[rows, columns] : perf::SpeedSizes(perf::SpeedBudget::Default)) b->Args({rows, columns});
     b->UseManualTime()->Unit(benchmark::kMicrosecond);
 }
 
@@ -83,6 +95,7 @@ int main(int argc, char **argv) {
     plugin.pluginMain(kSelectorStartup, record.record(), &result);
     if (result != kResultOK) return 1;
     record.announceNoise();
+    gSetWorkerThreads = reinterpret_cast<int (*)(int)>(plugin.symbol("HalideQKSetWorkerThreads"));
 
     for (const host::RoutineInfo &r : host::BuiltRoutines()) {
         void *sse41 = plugin.routine("sse41", r.name), *avx2 = plugin.routine("avx2", r.name);

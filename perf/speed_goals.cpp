@@ -58,6 +58,16 @@ SpeedGoals EvaluateSpeedGoals(const SpeedReport &speed, const PeerReport *peers)
                 goals.memoryBound.push_back({name, mem->shape(), mem->ofMemory(), mem->memory / computed});
             } else {
                 ++goals.computeBound;
+                const double speedup = mem->host / mem->avx2;
+                if (speedup < kSpeedupGoal && mem->ofMemory() < kHostCappedMemoryGoal)
+                    goals.belowSpeedup.push_back({name, mem->shape(), speedup, mem->ofMemory(), mem->scaling()});
+                for (const SpeedRow *r : {cache, mem}) {
+                    if (r->avx2OneThread <= 0) continue;
+                    ++goals.scalingTimed;
+                    if (r->scaling() < kScalingGoal)
+                        goals.belowScaling.push_back({name, r->shape(), r->host / r->avx2, r->ofMemory(),
+                                                      r->scaling()});
+                }
             }
         }
     }
@@ -82,6 +92,16 @@ void PrintSpeedGoals(std::FILE *out, const SpeedGoals &g) {
                      g.memoryBoundBelowGoal(), g.computeBound);
         for (const MemoryBoundRow &r : g.memoryBound)
             if (!r.meetsGoal()) std::fprintf(out, "  below: %-34s %4.0f%% of memcpy\n", r.name.c_str(), 100 * r.ofMemory);
+        std::fprintf(out, "bound by arithmetic, under %.0fx the host and under %.0f%% of memcpy: %zu of %d\n",
+                     kSpeedupGoal, 100 * kHostCappedMemoryGoal, g.belowSpeedup.size(), g.computeBound);
+        for (const ComputeBoundRow &r : g.belowSpeedup)
+            std::fprintf(out, "  below: %-34s %5.1fx the host, %4.0f%% of memcpy\n", r.name.c_str(), r.speedup,
+                         100 * r.ofMemory);
+        std::fprintf(out, "bound by arithmetic, one worker to the default under %.1fx at %s or %s: %zu of %d\n",
+                     kScalingGoal, g.cacheShape.c_str(), g.memoryShape.c_str(), g.belowScaling.size(),
+                     g.scalingTimed);
+        for (const ComputeBoundRow &r : g.belowScaling)
+            std::fprintf(out, "  below: %-34s %-10s %.2fx\n", r.name.c_str(), r.shape.c_str(), r.scaling);
     }
     std::fprintf(out, "slower than the host: %zu of %d calls timed\n", g.slowerThanHost.size(), g.rowsTimed);
     for (const SlowerRow &r : g.slowerThanHost)

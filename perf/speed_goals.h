@@ -1,6 +1,9 @@
 // What the speed and peer tables say about the plug-in's speed goals: which
-// routines run from memory at less than 80% of memcpy's bandwidth, which
-// calls are slower than the host's own routine, and which peers are faster.
+// routines run from memory at less than 90% of memcpy's bandwidth, which
+// routines bound by arithmetic reach less than 10x the host (and less than
+// 80% of memcpy) or scale by less than 1.8x from one worker to the default
+// workers, which calls are slower than the host's own routine, and which
+// peers are faster.
 // Drawn from the tables' rows, so the report states it in the same run.
 #pragma once
 
@@ -13,7 +16,10 @@
 
 namespace perf {
 
-inline constexpr double kMemoryGoal = 0.8;
+inline constexpr double kMemoryGoal = 0.9;
+inline constexpr double kSpeedupGoal = 10;         // over the host, bound by arithmetic
+inline constexpr double kHostCappedMemoryGoal = 0.8;  // ... or this share of memcpy
+inline constexpr double kScalingGoal = 1.8;        // one worker over the default workers
 
 // A routine whose data comes from memory at the largest size.  It counts as
 // bound by memory when, with its data in cache (the size before the
@@ -32,10 +38,19 @@ struct SlowerRow {
     double host = 0, ours = 0;  // seconds
 };
 
+// A routine bound by arithmetic that misses a goal at one size.
+struct ComputeBoundRow {
+    std::string name, shape;
+    double speedup = 0, ofMemory = 0, scaling = 0;
+};
+
 struct SpeedGoals {
     std::string memoryShape, cacheShape;
     std::vector<MemoryBoundRow> memoryBound;  // every routine found bound by memory
     int computeBound = 0;                     // the others timed at the largest size
+    std::vector<ComputeBoundRow> belowSpeedup;  // at the largest size
+    std::vector<ComputeBoundRow> belowScaling;  // at the two largest sizes, one worker measured
+    int scalingTimed = 0;                       // rows of those with one worker measured
     int rowsTimed = 0;                        // speed rows compared with the host
     std::vector<SlowerRow> slowerThanHost;
     int peersTimed = 0;

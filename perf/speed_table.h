@@ -14,10 +14,11 @@ namespace perf {
 
 // One routine at one size in the speed table.  Times are the best of one
 // call in seconds; `avx2OneThread` is negative when it was not measured.
+// `avx2Cpu` is the CPU time of the process's threads during that AVX2 call.
 struct SpeedRow {
     std::string name;
     int rows = 0, columns = 0;
-    double host = 0, sse41 = 0, avx2 = 0, avx2OneThread = -1, memory = 0;
+    double host = 0, sse41 = 0, avx2 = 0, avx2Cpu = 0, avx2OneThread = -1, memory = 0;
     double bytesMoved = 0;
     bool writeOnly = false;  // compared against memset rather than memcpy
 
@@ -25,6 +26,10 @@ struct SpeedRow {
     double avx2GBs() const { return avx2 > 0 ? bytesMoved / avx2 / 1e9 : 0; }
     // AVX2 bandwidth as a share of memcpy's (memset's) on the same bytes.
     double ofMemory() const { return avx2 > 0 ? memory / avx2 : 0; }
+    // One worker's time over the default workers' (0 when not measured).
+    double scaling() const { return avx2OneThread > 0 && avx2 > 0 ? avx2OneThread / avx2 : 0; }
+    // Cores busy during the AVX2 call: CPU time over wall time.
+    double coresBusy() const { return avx2 > 0 ? avx2Cpu / avx2 : 0; }
 };
 
 struct SpeedReport {
@@ -32,8 +37,17 @@ struct SpeedReport {
     bool oneThreadMeasured = false;
 };
 
+// How long each timing of the table may take: short calls are repeated
+// for about this long, long calls three times after a warm-up.
+enum class SpeedBudget {
+    Quick,    // 8x8 and 64x64 only, 10 ms a timing
+    Default,  // every size, 40 ms a timing
+    Full,     // every size, 400 ms a timing: long, stable runs
+};
+double BudgetSeconds(SpeedBudget budget);
+
 struct SpeedOptions {
-    bool quick = false;  // 8x8 and 64x64 only, with a short time budget
+    SpeedBudget budget = SpeedBudget::Default;
     // Progress on stderr: a redrawn bar when stderr is a terminal, otherwise
     // a line every tenth of the way.  Off in tests.
     bool progress = true;
@@ -46,6 +60,6 @@ struct SpeedOptions {
 SpeedReport MeasureSpeed(const host::Plugin &plugin, std::FILE *out, const SpeedOptions &options);
 
 // The sizes MeasureSpeed times at.
-std::vector<std::pair<int, int>> SpeedSizes(bool quick);
+std::vector<std::pair<int, int>> SpeedSizes(SpeedBudget budget);
 
 }  // namespace perf

@@ -1,15 +1,29 @@
 #include "perf/timer.h"
 
+#include <time.h>
+
 #include <algorithm>
 #include <chrono>
 
 namespace perf {
+namespace {
 
-double SecondsPerCall(const std::function<void()> &fn, long calls) {
+double ProcessCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+}  // namespace
+
+CallTime TimePerCall(const std::function<void()> &fn, long calls) {
     using Clock = std::chrono::steady_clock;
+    const double c0 = ProcessCpuSeconds();
     const auto t0 = Clock::now();
     for (long i = 0; i < calls; ++i) fn();
-    return std::chrono::duration<double>(Clock::now() - t0).count() / double(calls);
+    const double wall = std::chrono::duration<double>(Clock::now() - t0).count();
+    const double cpu = ProcessCpuSeconds() - c0;
+    return {wall / double(calls), cpu / double(calls)};
 }
 
 long CallsPerBatch(const std::function<void()> &fn) {
@@ -19,13 +33,14 @@ long CallsPerBatch(const std::function<void()> &fn) {
     return calls;
 }
 
-double BestSeconds(const std::function<void()> &fn, double budget) {
+CallTime BestTime(const std::function<void()> &fn, double budget) {
     const long calls = CallsPerBatch(fn);
-    double best = SecondsPerCall(fn, calls), spent = best * double(calls);
+    CallTime best = TimePerCall(fn, calls);
+    double spent = best.wall * double(calls);
     for (int runs = 1; (spent < budget || runs < 3) && runs < 100000; ++runs) {
-        const double s = SecondsPerCall(fn, calls);
-        best = std::min(best, s);
-        spent += s * double(calls);
+        const CallTime t = TimePerCall(fn, calls);
+        if (t.wall < best.wall) best = t;
+        spent += t.wall * double(calls);
     }
     return best;
 }

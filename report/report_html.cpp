@@ -72,6 +72,27 @@ std::string RenderSpeedGoals(const perf::SpeedGoals &g) {
                                          Fixed(100 * r.ofMemory, 0) + "%";
         if (!below.empty()) h += " <span class=\"miss\">Below: " + below + ".</span>";
         h += "</li>\n";
+        h += "<li>Bound by arithmetic, under " + Fixed(perf::kSpeedupGoal, 0) + "x the host and under " +
+             Fixed(100 * perf::kHostCappedMemoryGoal, 0) + "% of memcpy at " + XmlEscape(g.memoryShape) + ": " +
+             std::to_string(g.belowSpeedup.size()) + " of " + std::to_string(g.computeBound) +
+             verdict(g.belowSpeedup.size()) + ".";
+        std::string under;
+        for (const perf::ComputeBoundRow &r : g.belowSpeedup)
+            under += (under.empty() ? "" : ", ") + XmlEscape(r.name) + " " + Fixed(r.speedup, 1) + "x (" +
+                     Fixed(100 * r.ofMemory, 0) + "%)";
+        if (!under.empty()) h += " <span class=\"miss\">Below: " + under + ".</span>";
+        h += "</li>\n<li>Bound by arithmetic, one worker to the default workers under " +
+             Fixed(perf::kScalingGoal, 1) + "x at " + XmlEscape(g.cacheShape) + " or " + XmlEscape(g.memoryShape) +
+             ": " + (g.scalingTimed == 0 ? std::string("not measured")
+                                         : std::to_string(g.belowScaling.size()) + " of " +
+                                               std::to_string(g.scalingTimed) + verdict(g.belowScaling.size())) +
+             ".";
+        std::string flat;
+        for (const perf::ComputeBoundRow &r : g.belowScaling)
+            flat += (flat.empty() ? "" : ", ") + XmlEscape(r.name) + " " + XmlEscape(r.shape) + " " +
+                    Fixed(r.scaling, 2) + "x";
+        if (!flat.empty()) h += " <span class=\"miss\">Below: " + flat + ".</span>";
+        h += "</li>\n";
     }
     h += "<li>Slower than the host's routine: " + std::to_string(g.slowerThanHost.size()) + " of " +
          std::to_string(g.rowsTimed) + " calls timed" + verdict(g.slowerThanHost.size()) + ".";
@@ -141,7 +162,7 @@ BarChart BandwidthChart(const perf::SpeedReport &speed) {
     chart.labelScale = 100;
     chart.unit = "%";
     chart.guides.push_back({1.0, "memcpy 100%"});
-    chart.guides.push_back({0.8, "80%"});
+    chart.guides.push_back({perf::kMemoryGoal, Fixed(100 * perf::kMemoryGoal, 0) + "%"});
     return chart;
 }
 
@@ -188,13 +209,18 @@ std::string RenderReport(const ReportContent &c) {
         h += "<p>Times are the best of one call, in microseconds. \"of memcpy\" is AVX2 bandwidth as a share "
              "of memcpy (memset for fills) on the same bytes, measured in the same run.";
         if (!s.oneThreadMeasured) h += " AVX2 on one worker thread was not measured.";
+        h += " \"cores\" is CPU time over wall time during the AVX2 call (all threads: another process "
+             "holding a core shows as fewer); \"scaling\" is AVX2 on one worker thread over AVX2 on the "
+             "default workers.";
         h += "</p>\n<table>\n<tr><th>routine</th><th>shape</th><th>host us</th><th>SSE4.1 us</th>"
-             "<th>AVX2 us</th><th>AVX2 1 thread us</th><th>x SSE4.1</th><th>x AVX2</th><th>AVX2 GB/s</th>"
-             "<th>of memcpy</th></tr>\n";
+             "<th>AVX2 us</th><th>cores</th><th>AVX2 1 thread us</th><th>scaling</th><th>x SSE4.1</th>"
+             "<th>x AVX2</th><th>AVX2 GB/s</th><th>of memcpy</th></tr>\n";
         for (const perf::SpeedRow &r : s.rows) {
             h += "<tr>" + Cell(r.name) + Cell(r.shape()) + Cell(Fixed(r.host * 1e6, 2), "num") +
                  Cell(Fixed(r.sse41 * 1e6, 2), "num") + Cell(Fixed(r.avx2 * 1e6, 2), "num") +
+                 Cell(Fixed(r.coresBusy(), 2), "num") +
                  Cell(r.avx2OneThread < 0 ? "-" : Fixed(r.avx2OneThread * 1e6, 2), "num") +
+                 Cell(r.avx2OneThread < 0 ? "-" : Fixed(r.scaling(), 2), "num") +
                  Cell(Fixed(r.sse41 > 0 ? r.host / r.sse41 : 0, 1), "num") +
                  Cell(Fixed(r.avx2 > 0 ? r.host / r.avx2 : 0, 1), "num") + Cell(Fixed(r.avx2GBs(), 2), "num") +
                  Cell(Fixed(100 * r.ofMemory(), 0) + "%", "num") + "</tr>\n";

@@ -40,11 +40,13 @@ std::vector<host::RoutineInfo> RoutinesNamed(const std::vector<host::RoutineInfo
 
 int RunMainJob(int argc, char **argv, const std::vector<host::RoutineInfo> &routines) {
     std::string command = "all", path = host::DefaultPluginPath(), reportDir = "halideqk-report";
-    bool quick = false;
+    perf::SpeedBudget budget = perf::SpeedBudget::Default;
     const char *only = nullptr;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--quick") == 0) {
-            quick = true;
+            budget = perf::SpeedBudget::Quick;
+        } else if (std::strcmp(argv[i], "--full") == 0) {
+            budget = perf::SpeedBudget::Full;
         } else if (std::strcmp(argv[i], "--plugin") == 0 && i + 1 < argc) {
             path = argv[++i];
         } else if (std::strcmp(argv[i], "--report") == 0 && i + 1 < argc) {
@@ -57,7 +59,7 @@ int RunMainJob(int argc, char **argv, const std::vector<host::RoutineInfo> &rout
     }
     if (command != "all" && command != "summary" && command != "verify" && command != "bench") {
         std::fprintf(stderr,
-                     "usage: %s [summary|verify|bench|all] [--quick] [--plugin PATH] [--report DIR] [--only NAMES]\n",
+                     "usage: %s [summary|verify|bench|all] [--quick|--full] [--plugin PATH] [--report DIR] [--only NAMES]\n",
                      argv[0]);
         return 2;
     }
@@ -97,13 +99,13 @@ int RunMainJob(int argc, char **argv, const std::vector<host::RoutineInfo> &rout
         std::printf("\n== speed\n");
         std::fflush(stdout);
         perf::SpeedOptions options;
-        options.quick = quick;
+        options.budget = budget;
         options.routines = &selected;
         speed = perf::MeasureSpeed(plugin, stdout, options);
         std::printf("\n== peers\n");
         std::fflush(stdout);
         perf::PeerOptions peerOptions;
-        peerOptions.quick = quick;
+        peerOptions.budget = budget;
         peerOptions.routines = &selected;
         peers = perf::MeasurePeers(plugin, stdout, peerOptions);
         std::printf("\n== speed goals\n");

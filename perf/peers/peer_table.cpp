@@ -22,9 +22,10 @@ PeerReport MeasurePeers(const host::Plugin &plugin, std::FILE *out, const PeerOp
     std::map<std::string, const host::RoutineInfo *> byName;
     for (const host::RoutineInfo &r : routines) byName[r.name] = &r;
     int rows = options.rows, columns = options.columns;
-    if (rows <= 0 || columns <= 0) std::tie(rows, columns) = SpeedSizes(options.quick).back();
-    const int rounds = options.quick ? 1 : 3;
-    const double budget = options.quick ? 0.005 : 0.1;  // per round and side
+    if (rows <= 0 || columns <= 0) std::tie(rows, columns) = SpeedSizes(options.budget).back();
+    const bool quick = options.budget == SpeedBudget::Quick;
+    const int rounds = quick ? 1 : 3;
+    const double budget = quick ? 0.005 : BudgetSeconds(options.budget);  // per round and side
 
     PeerReport report;
     report.missing = MissingPeerLibraries();

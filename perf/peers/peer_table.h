@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "perf/peers/peer.h"
+#include "perf/speed_table.h"
 #include "host/plugin.h"
 #include "host/routines.h"
 
@@ -30,11 +31,11 @@ struct PeerReport {
 };
 
 struct PeerOptions {
-    bool quick = false;  // the quick speed table's largest size, a short budget
+    SpeedBudget budget = SpeedBudget::Default;  // as the speed table's, whose largest size it times at
     bool progress = true;  // progress on stderr, as the speed table shows it; off in tests
     // Routines whose peers are timed; null means BuiltRoutines().
     const std::vector<host::RoutineInfo> *routines = nullptr;
-    // The size to time at; zero means SpeedSizes(quick).back().
+    // The size to time at; zero means SpeedSizes(budget).back().
     int rows = 0, columns = 0;
 };
 

@@ -118,7 +118,7 @@ TEST(PeerTable, TimesThePeersOfTheGivenRoutinesOnly) {
     if (expected.empty()) GTEST_SKIP() << "built without peer libraries";
 
     perf::PeerOptions options;
-    options.quick = true;
+    options.budget = perf::SpeedBudget::Quick;
     options.progress = false;
     options.routines = &routines;
     options.rows = 32;

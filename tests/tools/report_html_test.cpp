@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "conformance/verify.h"
+#include "perf/speed_goals.h"
 #include "perf/speed_table.h"
 #include "report/report_html.h"
 #include "report/svg_chart.h"
@@ -137,7 +138,7 @@ TEST(Report, ChartsUseEachRoutinesLargestSize) {
     EXPECT_NEAR(bw.bars[1].value, 0.5, 1e-9);
     ASSERT_EQ(bw.guides.size(), 2u);
     EXPECT_EQ(bw.guides[0].value, 1.0);
-    EXPECT_EQ(bw.guides[1].value, 0.8);
+    EXPECT_EQ(bw.guides[1].value, perf::kMemoryGoal);
     const auto w = BarWidths(report::RenderBarChart(bw));
     ASSERT_EQ(w.size(), 2u);
     EXPECT_NEAR(w[0] / w[1], 0.9 / 0.5, 1e-3);

@@ -184,7 +184,7 @@ TEST(SpeedTable, TimesEverySizeAndRestoresTheWorkerCount) {
 
     const std::vector<host::RoutineInfo> routines = {Find("SetRect"), Find("Blend8Normal")};
     perf::SpeedOptions options;
-    options.quick = true;
+    options.budget = perf::SpeedBudget::Quick;
     options.progress = false;
     options.routines = &routines;
     char *text = nullptr;
@@ -197,7 +197,7 @@ TEST(SpeedTable, TimesEverySizeAndRestoresTheWorkerCount) {
 
     EXPECT_EQ(HalideQKSetWorkerThreads(before), 3);
     EXPECT_TRUE(report.oneThreadMeasured);
-    const auto sizes = perf::SpeedSizes(true);
+    const auto sizes = perf::SpeedSizes(perf::SpeedBudget::Quick);
     ASSERT_EQ(report.rows.size(), routines.size() * sizes.size());
     for (size_t i = 0; i < report.rows.size(); ++i) {
         const perf::SpeedRow &row = report.rows[i];
@@ -213,8 +213,8 @@ TEST(SpeedTable, TimesEverySizeAndRestoresTheWorkerCount) {
     EXPECT_TRUE(report.rows[0].writeOnly);  // a fill, measured against memset
     EXPECT_FALSE(report.rows.back().writeOnly);
     // The full table reaches memory-sized images; the quick one stays small.
-    EXPECT_EQ(perf::SpeedSizes(false).back(), std::make_pair(4096, 4096));
-    EXPECT_EQ(perf::SpeedSizes(false).front(), std::make_pair(8, 8));
+    EXPECT_EQ(perf::SpeedSizes(perf::SpeedBudget::Default).back(), std::make_pair(4096, 4096));
+    EXPECT_EQ(perf::SpeedSizes(perf::SpeedBudget::Default).front(), std::make_pair(8, 8));
 }
 
 }  // namespace

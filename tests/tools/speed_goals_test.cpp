@@ -1,5 +1,6 @@
 // The speed goals drawn from the tables: which routines are bound by memory
-// and miss 80% of memcpy, which calls lose to the host, which peers win; and
+// and miss 90% of memcpy, which are bound by arithmetic and miss 10x the host
+// or 1.8x from one worker, which calls lose to the host, which peers win; and
 // that the report names each miss.
 #include <gtest/gtest.h>
 
@@ -37,9 +38,9 @@ perf::SpeedReport FullReport(double copyishAt4096) {
     return s;
 }
 
-TEST(SpeedGoals, MemoryBoundRoutinesBelowEightyPercentAreNamed) {
-    // 12.4 ms against memcpy's 10: just above 80%.
-    perf::SpeedGoals met = perf::EvaluateSpeedGoals(FullReport(12.4e-3), nullptr);
+TEST(SpeedGoals, MemoryBoundRoutinesBelowNinetyPercentAreNamed) {
+    // 11.1 ms against memcpy's 10: just above 90%.
+    perf::SpeedGoals met = perf::EvaluateSpeedGoals(FullReport(11.1e-3), nullptr);
     ASSERT_TRUE(met.memoryMeasured());
     EXPECT_EQ(met.memoryShape, "4096x4096");
     EXPECT_EQ(met.cacheShape, "512x512");
@@ -53,6 +54,30 @@ TEST(SpeedGoals, MemoryBoundRoutinesBelowEightyPercentAreNamed) {
     ASSERT_EQ(missed.memoryBound.size(), 1u);
     EXPECT_DOUBLE_EQ(missed.memoryBound[0].ofMemory, 0.5);
     EXPECT_EQ(missed.memoryBoundBelowGoal(), 1);
+}
+
+TEST(SpeedGoals, ArithmeticBoundRoutinesUnderTenTimesOrFlatOnOneWorkerAreNamed) {
+    // Heavy: 0.9 s on the host, 40 ms ours (22.5x), a quarter of memcpy.
+    perf::SpeedReport s = FullReport(11e-3);
+    for (perf::SpeedRow &r : s.rows) r.avx2OneThread = r.avx2 * 1.9;
+    perf::SpeedGoals met = perf::EvaluateSpeedGoals(s, nullptr);
+    EXPECT_TRUE(met.belowSpeedup.empty());
+    EXPECT_TRUE(met.belowScaling.empty());
+
+    s.rows[5].host = 0.3;                 // 7.5x at 4096
+    s.rows[4].avx2OneThread = s.rows[4].avx2 * 1.2;  // flat at 512
+    perf::SpeedGoals missed = perf::EvaluateSpeedGoals(s, nullptr);
+    ASSERT_EQ(missed.belowSpeedup.size(), 1u);
+    EXPECT_EQ(missed.belowSpeedup[0].name, "Heavy");
+    EXPECT_DOUBLE_EQ(missed.belowSpeedup[0].speedup, 7.5);
+    ASSERT_EQ(missed.belowScaling.size(), 1u);
+    EXPECT_EQ(missed.belowScaling[0].shape, "512x512");
+    EXPECT_NEAR(missed.belowScaling[0].scaling, 1.2, 1e-9);
+
+    // Where the host's own time caps it, 80% of memcpy is enough.
+    s.rows[5].avx2 = 12e-3;
+    s.rows[5].host = 0.1;
+    EXPECT_TRUE(perf::EvaluateSpeedGoals(s, nullptr).belowSpeedup.empty());
 }
 
 TEST(SpeedGoals, QuickSizesDoNotClaimAnythingAboutMemory) {
@@ -95,7 +120,12 @@ TEST(SpeedGoals, SlowerCallsAndFasterPeersAreListedAndReported) {
     EXPECT_NE(html.find("Below: Copyish 50%"), std::string::npos);
     EXPECT_NE(html.find("Slower (host | ours): Heavy 8x8 (0.10 | 0.20 us)"), std::string::npos);
     EXPECT_NE(html.find("Peer faster: Heavy (OpenCV 0.50x)"), std::string::npos);
-    EXPECT_EQ(html.find("<b>met</b>"), std::string::npos);
+    // Only Heavy's speed-up (22.5x) is met; its scaling was not measured.
+    EXPECT_NE(html.find("one worker to the default workers under 1.8x at 512x512 or 4096x4096: not measured"),
+              std::string::npos);
+    size_t metsInMisses = 0;
+    for (size_t at = 0; (at = html.find("<b>met</b>", at)) != std::string::npos; ++at) ++metsInMisses;
+    EXPECT_EQ(metsInMisses, 1u);
 
     // Everything met: each goal says so, and nothing is flagged.
     perf::SpeedReport fast = FullReport(10e-3);
@@ -105,7 +135,7 @@ TEST(SpeedGoals, SlowerCallsAndFasterPeersAreListedAndReported) {
     const std::string good = report::RenderReport(c);
     size_t mets = 0;
     for (size_t at = 0; (at = good.find("<b>met</b>", at)) != std::string::npos; ++at) ++mets;
-    EXPECT_EQ(mets, 3u);
+    EXPECT_EQ(mets, 4u);
     EXPECT_EQ(good.find("class=\"miss\""), std::string::npos);
 }
 
