@@ -17,6 +17,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "host/split_mix.h"
 #include "conformance/guarded_buffer.h"
 
 namespace conformance {
@@ -72,13 +73,7 @@ public:
     explicit FillRng(Rng &rng) : state_((uint64_t(rng()) << 32) | rng()) {}
     static constexpr result_type min() { return 0; }
     static constexpr result_type max() { return UINT32_MAX; }
-    // SplitMix64.
-    uint64_t next64() {
-        uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-        return z ^ (z >> 31);
-    }
+    uint64_t next64() { return host::SplitMix64(state_); }
     result_type operator()() { return result_type(next64() >> 32); }
 
 private:

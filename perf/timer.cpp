@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <utility>
 
 namespace perf {
 namespace {
@@ -26,16 +27,28 @@ CallTime TimePerCall(const std::function<void()> &fn, long calls) {
     return {wall / double(calls), cpu / double(calls)};
 }
 
-long CallsPerBatch(const std::function<void()> &fn) {
+namespace {
+
+// The batch size of `fn` (as CallsPerBatch) and the time of one call in the
+// last batch measured on the way, which counts as the first run.
+std::pair<long, CallTime> Batch(const std::function<void()> &fn) {
     fn();
     long calls = 1;
-    while (SecondsPerCall(fn, calls) * double(calls) < kMinBatchSeconds && calls < (1L << 20)) calls *= 2;
-    return calls;
+    CallTime t = TimePerCall(fn, calls);
+    while (t.wall * double(calls) < kMinBatchSeconds && calls < (1L << 20)) {
+        calls *= 2;
+        t = TimePerCall(fn, calls);
+    }
+    return {calls, t};
 }
 
+}  // namespace
+
+long CallsPerBatch(const std::function<void()> &fn) { return Batch(fn).first; }
+
 CallTime BestTime(const std::function<void()> &fn, double budget) {
-    const long calls = CallsPerBatch(fn);
-    CallTime best = TimePerCall(fn, calls);
+    const auto [calls, first] = Batch(fn);
+    CallTime best = first;
     double spent = best.wall * double(calls);
     for (int runs = 1; (spent < budget || runs < 3) && runs < 100000; ++runs) {
         const CallTime t = TimePerCall(fn, calls);
