@@ -11,12 +11,17 @@ constexpr uint32_t kCPUType = 8;
 constexpr size_t kMaxVendorBytes = 14;
 
 CPUInfoRecord gRecord;
+// Features the record has no field for, filled with it.
+struct Avx512Flags {
+    uint8_t f, cd, bw, dq, vl;
+} gAvx512;
 bool gCreated = false;
 bool gFilled = false;
 
 CPUInfoRecord &Record() {
     if (!gCreated) {
         std::memset(&gRecord, 0, sizeof gRecord);
+        gAvx512 = {};
         gCreated = true;
         CPUINFO::SetupCPUID();
     }
@@ -88,6 +93,11 @@ void CPUINFO::SetupCPUID() {
     m.avx2 = QueryFlag("hw.optional.avx2_0");
     m.floatingPoint = QueryFlag("hw.optional.floatingpoint");
     m.fma = QueryFlag("hw.optional.fma");
+    gAvx512.f = QueryFlag("hw.optional.avx512f");
+    gAvx512.cd = QueryFlag("hw.optional.avx512cd");
+    gAvx512.bw = QueryFlag("hw.optional.avx512bw");
+    gAvx512.dq = QueryFlag("hw.optional.avx512dq");
+    gAvx512.vl = QueryFlag("hw.optional.avx512vl");
     m.hyperthreading = m.logicalProcessors > m.physicalProcessors;
     m.cpuType = kCPUType;
     gFilled = true;
@@ -123,6 +133,26 @@ bool CPUINFO::SSE4_2Available() { return Mac().sse42; }
 bool CPUINFO::AVXAvailable() { return Mac().avx; }
 bool CPUINFO::AVX2Available() { return Mac().avx2; }
 bool CPUINFO::FMAAvailable() { return Mac().fma; }
+bool CPUINFO::AVX512FAvailable() {
+    Record();
+    return gAvx512.f;
+}
+bool CPUINFO::AVX512CDAvailable() {
+    Record();
+    return gAvx512.cd;
+}
+bool CPUINFO::AVX512BWAvailable() {
+    Record();
+    return gAvx512.bw;
+}
+bool CPUINFO::AVX512DQAvailable() {
+    Record();
+    return gAvx512.dq;
+}
+bool CPUINFO::AVX512VLAvailable() {
+    Record();
+    return gAvx512.vl;
+}
 bool CPUINFO::SSEFloatAvailable() { return Mac().sse && Mac().family > 5; }
 bool CPUINFO::HyperthreadingAvailable() {
     return Mac().logicalProcessors > Mac().physicalProcessors;

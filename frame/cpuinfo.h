@@ -62,6 +62,14 @@ public:
     static bool AVXAvailable();
     static bool AVX2Available();
     static bool FMAAvailable();
+    // AVX-512 foundation, conflict detection, byte/word, doubleword/quadword
+    // and vector-length instructions, each with its registers saved by the
+    // OS.  Kept beside the record, whose layout the host reads.
+    static bool AVX512FAvailable();
+    static bool AVX512CDAvailable();
+    static bool AVX512BWAvailable();
+    static bool AVX512DQAvailable();
+    static bool AVX512VLAvailable();
     static bool SSEFloatAvailable();
     static bool SSEIntegerAvailable();
     static bool HyperthreadingAvailable();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 namespace qk_platform {
 
@@ -14,6 +15,13 @@ namespace qk_platform {
 int sysctlbyname(const char *name, void *oldp, size_t *oldlenp, void *newp, size_t newlen);
 
 using SysctlFn = int (*)(const char *name, void *oldp, size_t *oldlenp, void *newp, size_t newlen);
+
+// Whether the OS saves a feature's registers, from XCR0: AVX needs the XMM
+// and YMM state (bits 1, 2), AVX-512 those and the opmask, upper-ZMM and
+// upper-16-ZMM state (bits 5 to 7).  A processor feature whose state is not
+// saved reads as absent.
+bool AvxStateSaved(uint64_t xcr0);
+bool Avx512StateSaved(uint64_t xcr0);
 
 // Test seam: routes every query to `fn` instead of the machine; nullptr
 // restores the machine.

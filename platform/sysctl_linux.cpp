@@ -30,13 +30,14 @@ Cpuid Leaf(unsigned leaf, unsigned sub = 0) {
 
 bool Bit(unsigned word, int bit) { return (word >> bit) & 1u; }
 
-// AVX state must be enabled by the OS (XMM and YMM in XCR0), not just reported.
-bool AvxUsable() {
+// The state components the OS saves and restores (XCR0), or none when it
+// has not enabled XSAVE for user code.
+uint64_t SavedState() {
     const Cpuid l1 = Leaf(1);
-    if (!Bit(l1.c, 28) || !Bit(l1.c, 27)) return false;
+    if (!Bit(l1.c, 27)) return 0;  // OSXSAVE
     unsigned lo, hi;
     __asm__ volatile("xgetbv" : "=a"(lo), "=d"(hi) : "c"(0));
-    return (lo & 0x6) == 0x6;
+    return uint64_t(hi) << 32 | lo;
 }
 
 long ReadNumber(const std::string &path, long fallback) {
@@ -141,7 +142,11 @@ int Machine(const char *name, void *oldp, size_t *oldlenp, void *newp, size_t) {
     const Cpuid l1 = Leaf(1);
     const unsigned maxLeaf = Leaf(0).a;
     const Cpuid l7 = maxLeaf >= 7 ? Leaf(7, 0) : Cpuid{};
-    const bool avx = AvxUsable();
+    // A feature counts only when the OS also saves its registers, as the
+    // keys of the system this stands in for answer.
+    const uint64_t state = SavedState();
+    const bool avx = Bit(l1.c, 28) && AvxStateSaved(state);
+    const bool avx512 = avx && Avx512StateSaved(state);
 
     if (key == "hw.logicalcpu") return Answer32(ProcessorCounts().first, oldp, oldlenp);
     if (key == "hw.physicalcpu") return Answer32(ProcessorCounts().second, oldp, oldlenp);
@@ -174,6 +179,11 @@ int Machine(const char *name, void *oldp, size_t *oldlenp, void *newp, size_t) {
         {"hw.optional.avx2_0", avx && Bit(l7.b, 5)},
         {"hw.optional.fma", avx && Bit(l1.c, 12)},
         {"hw.optional.floatingpoint", Bit(l1.d, 0)},
+        {"hw.optional.avx512f", avx512 && Bit(l7.b, 16)},
+        {"hw.optional.avx512dq", avx512 && Bit(l7.b, 17)},
+        {"hw.optional.avx512cd", avx512 && Bit(l7.b, 28)},
+        {"hw.optional.avx512bw", avx512 && Bit(l7.b, 30)},
+        {"hw.optional.avx512vl", avx512 && Bit(l7.b, 31)},
     };
     for (const Flag &f : flags)
         if (key == f.key) return Answer32(f.present ? 1 : 0, oldp, oldlenp);
@@ -183,6 +193,9 @@ int Machine(const char *name, void *oldp, size_t *oldlenp, void *newp, size_t) {
 }
 
 }  // namespace
+
+bool AvxStateSaved(uint64_t xcr0) { return (xcr0 & 0x6) == 0x6; }
+bool Avx512StateSaved(uint64_t xcr0) { return (xcr0 & 0xE6) == 0xE6; }
 
 int sysctlbyname(const char *name, void *oldp, size_t *oldlenp, void *newp, size_t newlen) {
     return (gOverride ? gOverride : Machine)(name, oldp, oldlenp, newp, newlen);

@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 #include <fstream>
+#include <vector>
 
 #include "frame/cpuinfo.h"
 #include "platform/sysctl.h"
@@ -99,6 +100,53 @@ TEST(CpuInfo, FlagsTakeTheFirstByteOfWiderValues) {
     fake.SetBytes("hw.optional.fma", {2, 0, 0, 0, 0, 0, 0, 0});
     EXPECT_FALSE(CPUINFO::AVX2Available());
     EXPECT_TRUE(CPUINFO::FMAAvailable());
+}
+
+// The AVX-512 answers come from their own keys and live outside the record,
+// whose bytes the host reads: the record is the same with or without them.
+TEST(CpuInfo, Avx512AnswersLeaveTheRecordAsItWas) {
+    std::vector<uint8_t> without;
+    {
+        FakeSysctl fake;
+        fake.SetFeatures(FakeSysctl::kAllFeatures);
+        fake.SetString("machdep.cpu.vendor", "GenuineIntel");
+        EXPECT_FALSE(CPUINFO::AVX512FAvailable());
+        const auto *r = reinterpret_cast<const uint8_t *>(CPUINFO::GetCPUInfo());
+        without.assign(r, r + sizeof(CPUInfoRecord));
+    }
+    FakeSysctl fake;
+    fake.SetFeatures(FakeSysctl::kAllFeatures);
+    fake.SetString("machdep.cpu.vendor", "GenuineIntel");
+    fake.SetFeatures({"avx512f", "avx512bw", "avx512vl"});
+    EXPECT_TRUE(CPUINFO::AVX512FAvailable());
+    EXPECT_FALSE(CPUINFO::AVX512CDAvailable());
+    EXPECT_TRUE(CPUINFO::AVX512BWAvailable());
+    EXPECT_FALSE(CPUINFO::AVX512DQAvailable());
+    EXPECT_TRUE(CPUINFO::AVX512VLAvailable());
+    const auto *r = reinterpret_cast<const uint8_t *>(CPUINFO::GetCPUInfo());
+    EXPECT_EQ(std::vector<uint8_t>(r, r + sizeof(CPUInfoRecord)), without);
+    EXPECT_STREQ(CPUINFO::GetMacCPUIDStruct()->vendor, "GenuineIntel");
+}
+
+// The platform counts a feature only when the OS saves its registers: AVX
+// needs XMM and YMM state in XCR0, AVX-512 also opmask, ZMM_Hi256 and
+// Hi16_ZMM.
+TEST(Platform, Avx512NeedsTheOsToSaveItsState) {
+    EXPECT_TRUE(qk_platform::AvxStateSaved(0x7));
+    EXPECT_FALSE(qk_platform::AvxStateSaved(0x3));
+    EXPECT_TRUE(qk_platform::Avx512StateSaved(0xE7));
+    EXPECT_TRUE(qk_platform::Avx512StateSaved(0x2FF));
+    for (uint64_t missing : {0x2, 0x4, 0x20, 0x40, 0x80})
+        EXPECT_FALSE(qk_platform::Avx512StateSaved(0xE7 & ~missing)) << missing;
+    // On this machine the keys agree with the compiler's own check, which
+    // also reads XCR0.
+    __builtin_cpu_init();
+    size_t size = sizeof(uint32_t);
+    uint32_t value = 0;
+    ASSERT_EQ(qk_platform::sysctlbyname("hw.optional.avx512f", &value, &size, nullptr, 0), 0);
+    EXPECT_EQ(value != 0, bool(__builtin_cpu_supports("avx512f")));
+    ASSERT_EQ(qk_platform::sysctlbyname("hw.optional.avx512bw", &value, &size, nullptr, 0), 0);
+    EXPECT_EQ(value != 0, bool(__builtin_cpu_supports("avx512bw")));
 }
 
 TEST(CpuInfo, DerivedAnswers) {

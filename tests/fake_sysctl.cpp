@@ -13,6 +13,8 @@ FakeSysctl *gActive = nullptr;
 const std::vector<std::string> FakeSysctl::kAllFeatures = {
     "mmx", "sse", "sse2", "sse3", "supplementalsse3", "sse4_1", "sse4_2", "avx1_0", "avx2_0", "fma",
     "floatingpoint"};
+const std::vector<std::string> FakeSysctl::kAvx512Features = {"avx512f", "avx512cd", "avx512bw", "avx512dq",
+                                                              "avx512vl"};
 
 FakeSysctl::FakeSysctl() {
     gActive = this;

@@ -10,8 +10,11 @@
 
 class FakeSysctl {
 public:
-    // SSE2, SSE3, SSSE3, SSE4.1, SSE4.2, AVX, AVX2, FMA (and MMX, SSE, FPU) present.
+    // SSE2, SSE3, SSSE3, SSE4.1, SSE4.2, AVX, AVX2, FMA (and MMX, SSE, FPU)
+    // present: an AVX2 machine.
     static const std::vector<std::string> kAllFeatures;
+    // AVX-512 F, CD, BW, DQ and VL, to add to kAllFeatures.
+    static const std::vector<std::string> kAvx512Features;
 
     FakeSysctl();  // an empty machine: every key is unknown
     ~FakeSysctl();
