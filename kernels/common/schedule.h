@@ -6,8 +6,10 @@
 // samples go one vector at a time.  The last, partial vector of a row is
 // computed lane by lane behind a guard, which costs about as much as a whole
 // row of a few dozen samples; so rows narrower than one vector use vectors of
-// 8 lanes instead, and rows narrower than that a plain scalar loop, which is
-// what a call of a few samples wants.
+// half its lanes (where that is more than 8: a row of 32 to 63 bytes in the
+// AVX-512 set runs as the AVX2 set runs a row of 32), then vectors of 8
+// lanes, and rows narrower than that a plain scalar loop, which is what a
+// call of a few samples wants.
 #pragma once
 
 #include "Halide.h"
@@ -18,17 +20,27 @@ inline constexpr int kStripRows = 64;
 inline constexpr int kMinParallelExtent = 65;
 inline constexpr int kNarrowLanes = 8;
 
+// The vector widths a row narrower than one whole vector steps down through.
+inline void vectorize_narrow(Halide::Stage f, const Halide::Var &x, const Halide::Expr &columns,
+                             int vector_lanes) {
+    using Halide::TailStrategy;
+    if (vector_lanes / 2 > kNarrowLanes) {
+        f.specialize(columns >= vector_lanes / 2).vectorize(x, vector_lanes / 2, TailStrategy::GuardWithIf);
+    }
+    if (vector_lanes > kNarrowLanes) {
+        f.specialize(columns >= kNarrowLanes).vectorize(x, kNarrowLanes, TailStrategy::GuardWithIf);
+    }
+}
+
 // The vector width of a row of `columns` samples on the calling thread:
-// whole vectors of `vector_lanes`, 8 lanes for narrower rows, scalar below
-// 8.  A stage computed at an output's x loop is given the same, so that each
-// of its chunks is one vector.
+// whole vectors of `vector_lanes`, narrower vectors for narrower rows
+// (vectorize_narrow), scalar below 8.  A stage computed at an output's x
+// loop is given the same, so that each of its chunks is one vector.
 inline void vectorize_as_rows(Halide::Stage f, const Halide::Var &x, const Halide::Expr &columns,
                               int vector_lanes) {
     using Halide::TailStrategy;
     f.specialize(columns >= vector_lanes).vectorize(x, vector_lanes, TailStrategy::GuardWithIf);
-    if (vector_lanes > kNarrowLanes) {
-        f.specialize(columns >= kNarrowLanes).vectorize(x, kNarrowLanes, TailStrategy::GuardWithIf);
-    }
+    vectorize_narrow(f, x, columns, vector_lanes);
 }
 
 // Vectorises `f` along x at `vector_lanes`, and splits rows into parallel
@@ -65,13 +77,11 @@ inline void schedule_run(Halide::Func f, const Halide::Var &x, const Halide::Exp
         .parallel(xo)
         .vectorize(xi, vector_lanes, TailStrategy::GuardWithIf);
     f.specialize(count >= vector_lanes).vectorize(x, vector_lanes, TailStrategy::GuardWithIf);
-    if (vector_lanes > kNarrowLanes) {
-        f.specialize(count >= kNarrowLanes).vectorize(x, kNarrowLanes, TailStrategy::GuardWithIf);
-    }
+    vectorize_narrow(f, x, count, vector_lanes);
 }
 
 // Number of lanes of one native vector of `t` for the generator's target:
-// 16 bytes for SSE4.1, 32 bytes for AVX2.
+// 16 bytes for SSE4.1, 32 bytes for AVX2, 64 bytes for AVX-512.
 inline int vector_lanes(const Halide::Target &target, const Halide::Type &t) {
     return target.natural_vector_size(t);
 }
