@@ -9,8 +9,9 @@
 #
 # FEATURES are Halide target features added to every set's target for the
 # family's pipelines.
-# Every pipeline is compiled twice, as HalideGenQK<Name>_sse41 and
-# HalideGenQK<Name>_avx2, and all of them share one Halide runtime.  The
+# Every pipeline is compiled once per routine set, as HalideGenQK<Name>_sse41,
+# HalideGenQK<Name>_avx2 and HalideGenQK<Name>_avx512, and all of them share
+# one Halide runtime.  The
 # generator registered under <Name> builds pipeline <Name>.
 #
 # The pipelines are plain ahead-of-time objects whatever compiles the code
@@ -21,7 +22,10 @@
 
 set(HALIDEQK_TARGET_sse41 x86-64-linux-sse41)
 set(HALIDEQK_TARGET_avx2 x86-64-linux-avx-avx2-fma-f16c-sse41)
-set(HALIDEQK_SETS sse41 avx2)
+# AVX-512 F, CD, BW, DQ and VL (Skylake-SP and later, Zen 4), as start-up
+# checks for them.
+set(HALIDEQK_TARGET_avx512 x86-64-linux-avx-avx2-fma-f16c-sse41-avx512-avx512_skylake)
+set(HALIDEQK_SETS sse41 avx2 avx512)
 # Under the thread sanitizer the runtime's thread pool and locks must tell it
 # about their synchronisation, or every pipeline call looks like a race.
 if (HALIDEQK_SANITIZE_THREAD)

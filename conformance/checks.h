@@ -21,8 +21,9 @@ inline Outcome Check(const host::RoutineInfo &r, void *candidate, Rng &rng, int 
     return CheckFor(r)(r.reference, candidate, rng, ulps);
 }
 
-// Units in the last place a float result of routine set `set` ("sse41" or
-// "avx2") may differ from the host's; integer results never differ.
-inline int FloatUlpsAllowed(const std::string &set) { return set == "avx2" ? 1 : 0; }
+// Units in the last place a float result of routine set `set` may differ
+// from the host's: the SSE4.1 set none, the sets with FMA one; integer
+// results never differ.
+inline int FloatUlpsAllowed(const std::string &set) { return set == "sse41" ? 0 : 1; }
 
 }  // namespace conformance

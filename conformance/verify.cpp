@@ -2,61 +2,79 @@
 
 #include "conformance/verify.h"
 #include "conformance/checks.h"
+#include "host/routine_sets.h"
 #include "host/routines.h"
 
 namespace conformance {
 
+namespace {
+
+void PrintRow(std::FILE *out, const std::string &name, const std::string &slots,
+              const std::vector<std::string> &sets, const std::string &slot) {
+    std::fprintf(out, "%-22s %-14s", name.c_str(), slots.c_str());
+    for (const std::string &cell : sets) std::fprintf(out, " %-22s", cell.c_str());
+    std::fprintf(out, " %s\n", slot.c_str());
+}
+
+}  // namespace
+
 VerifyReport VerifyRoutines(const host::Plugin &plugin, host::HostRecord &record, std::FILE *out,
                             const std::vector<host::RoutineInfo> &routines) {
     VerifyReport report;
-    std::fprintf(out, "%-22s %-14s %-22s %-22s %s\n", "routine", "slots", "SSE4.1", "AVX2", "slot");
+    const std::vector<host::RoutineSetInfo> &sets = host::RoutineSets();
+    std::vector<std::string> labels;
+    for (const host::RoutineSetInfo &s : sets) labels.push_back(s.label);
+    PrintRow(out, "routine", "slots", labels, "slot");
     for (const host::RoutineInfo &r : routines) {
         VerifyRow row;
         row.name = r.name;
         row.slots = host::SlotText(r);
-        std::string *cells[2] = {&row.sse41, &row.avx2};
-        const char *sets[] = {"sse41", "avx2"};
-        const char *setNames[] = {"SSE4.1", "AVX2"};
         auto fail = [&row](const std::string &where, const std::string &what) {
             if (row.failures++ == 0) row.firstFailure = where + ": " + what;
         };
-        void *entries[2] = {};
-        for (int s = 0; s < 2; ++s) {
-            entries[s] = plugin.routine(sets[s], r.name);
+        std::vector<void *> entries(sets.size(), nullptr);
+        for (size_t s = 0; s < sets.size(); ++s) {
+            entries[s] = plugin.routine(sets[s].id, r.name);
             if (entries[s] == nullptr) {
-                *cells[s] = "FAIL not exported";
-                fail(setNames[s], "not exported");
+                row.sets.push_back("FAIL not exported");
+                fail(sets[s].label, "not exported");
+                continue;
+            }
+            if (!sets[s].available) {
+                row.sets.push_back(host::kNotAvailable);
                 continue;
             }
             Rng rng(2024 + s);
-            Outcome o = conformance::Check(r, entries[s], rng, FloatUlpsAllowed(sets[s]));
+            Outcome o = conformance::Check(r, entries[s], rng, FloatUlpsAllowed(sets[s].id));
             if (o.failures == 0) {
-                *cells[s] = "pass (" + std::to_string(o.runs) + " cases)";
+                row.sets.push_back("pass (" + std::to_string(o.runs) + " cases)");
             } else {
-                *cells[s] = "FAIL " + o.firstFailure;
-                fail(setNames[s], o.firstFailure);
+                row.sets.push_back("FAIL " + o.firstFailure);
+                fail(sets[s].label, o.firstFailure);
             }
         }
 
-        // A patched slot holds the chosen set's entry, and running it through
-        // the table matches the host as well.
+        // A patched slot holds one set's entry, and running it through the
+        // table matches the host as well.
         row.slot = "-";
         if (r.suite != halideqk::Suite::None) {
             void *chosen = record.table(r.suite)[r.slots.front()];
-            bool ok = chosen == entries[0] || chosen == entries[1];
+            size_t which = sets.size();
+            for (size_t s = 0; s < sets.size(); ++s)
+                if (chosen != nullptr && chosen == entries[s]) which = s;
+            bool ok = which < sets.size();
             for (int s : r.slots) ok = ok && record.table(r.suite)[s] == chosen;
-            std::string why = ok ? "" : "holds neither set's entry";
+            std::string why = ok ? "" : "holds no set's entry";
             if (ok) {
                 Rng rng(99);
-                Outcome o = conformance::Check(r, chosen, rng, FloatUlpsAllowed(sets[chosen == entries[1]]));
+                Outcome o = conformance::Check(r, chosen, rng, FloatUlpsAllowed(sets[which].id));
                 ok = o.failures == 0;
                 why = o.firstFailure;
             }
-            row.slot = ok ? (chosen == entries[1] ? "AVX2" : "SSE4.1") : "FAIL";
+            row.slot = ok ? sets[which].label : "FAIL";
             if (!ok) fail("slot", why);
         }
-        std::fprintf(out, "%-22s %-14s %-22s %-22s %s\n", r.name, row.slots.c_str(), row.sse41.c_str(),
-                     row.avx2.c_str(), row.slot.c_str());
+        PrintRow(out, r.name, row.slots, row.sets, row.slot);
         report.failures += row.failures;
         report.rows.push_back(std::move(row));
     }

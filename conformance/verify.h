@@ -1,5 +1,5 @@
-// The conformance table: every routine of both sets, and every patched slot,
-// against the host's own routine.
+// The conformance table: every routine of every routine set, and every
+// patched slot, against the host's own routine.
 #pragma once
 
 #include <cstdio>
@@ -16,10 +16,11 @@ namespace conformance {
 struct VerifyRow {
     std::string name;
     std::string slots;   // suite word and slot numbers, "-" for unslotted
-    std::string sse41;   // "pass (N cases)", or "FAIL " and the first failure
-    std::string avx2;
+    // One cell per set of host::RoutineSets(): "pass (N cases)", "FAIL " and
+    // the first failure, or host::kNotAvailable.
+    std::vector<std::string> sets;
     std::string slot;    // set found in the patched slot, "FAIL", or "-"
-    int failures = 0;    // of the three checks above
+    int failures = 0;    // of the checks above
     std::string firstFailure;  // the first failing check's text, empty if none
 };
 
@@ -29,7 +30,8 @@ struct VerifyReport {
     int failures = 0;
 };
 
-// Checks every routine of `routines` in both sets against its `reference`,
+// Checks every routine of `routines` in every set this processor can run
+// against its `reference`,
 // and its patched slots against the chosen set; then checks that no slot
 // outside the manifest changed.  Prints the table to `out`.
 VerifyReport VerifyRoutines(const host::Plugin &plugin, host::HostRecord &record, std::FILE *out,

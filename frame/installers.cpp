@@ -1,7 +1,8 @@
 // The installers: one per host suite, in start-up order.  The kernel
 // installers copy routine-set entries into the slots the manifest gives them,
-// from the AVX2+FMA set when the processor has both, else from the SSE4.1
-// set when it has SSE4.1, else not at all.
+// from the AVX-512 set when the processor has AVX-512 F, CD, BW, DQ and VL
+// as well as AVX2+FMA, else from the AVX2+FMA set when it has both, else
+// from the SSE4.1 set when it has SSE4.1, else not at all.
 #include <initializer_list>
 
 #include "adapters/routine_set.h"
@@ -19,7 +20,6 @@ template <Suite S>
 void InstallSuite() {
     const halideqk::RoutineSet set = halideqk::ChosenRoutineSet();
     if (set == halideqk::RoutineSet::None) return;
-    const bool avx2 = set == halideqk::RoutineSet::AVX2;
     void **table = nullptr;
     switch (S) {
 #define QK_SUITE(Word, Id, Version, MinRevision, CopyLength) \
@@ -33,15 +33,17 @@ void InstallSuite() {
 #define QK_TODO(...)
 #define QK_BUILT(Name, Sig, SuiteWord, Slots, ...)                                            \
     if constexpr (Suite::SuiteWord == S) {                                                    \
-        void *entry = avx2 ? reinterpret_cast<void *>(halide_avx2::HalideQK##Name)            \
-                           : reinterpret_cast<void *>(halide_sse41::HalideQK##Name);          \
+        void *entry = set == halideqk::RoutineSet::AVX512                                     \
+                          ? reinterpret_cast<void *>(halide_avx512::HalideQK##Name)           \
+                      : set == halideqk::RoutineSet::AVX2                                     \
+                          ? reinterpret_cast<void *>(halide_avx2::HalideQK##Name)             \
+                          : reinterpret_cast<void *>(halide_sse41::HalideQK##Name);           \
         for (int slot : std::initializer_list<int> QK_BRACE Slots) table[slot] = entry;       \
     }
 #include "adapters/routines.def"
 #undef QK_BUILT
 #undef QK_TODO
 #undef QK_BRACE
-    (void)avx2;
     (void)table;
 }
 

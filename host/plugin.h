@@ -23,7 +23,7 @@ public:
     void *symbol(const char *name) const;
 
     // The value of a routine-set entry, halide_<set>::HalideQK<name>, or null
-    // when the plug-in does not export it.  `set` is "sse41" or "avx2".
+    // when the plug-in does not export it.  `set` is a RoutineSetInfo id.
     void *routine(const std::string &set, const std::string &name) const;
 
 private:

@@ -8,6 +8,7 @@
 #include "perf/speed_table.h"
 #include "perf/timer.h"
 #include "perf/progress.h"
+#include "host/routine_sets.h"
 #include "host/routines.h"
 #include "perf/workloads.h"
 
@@ -44,9 +45,10 @@ SpeedReport MeasureSpeed(const host::Plugin &plugin, std::FILE *out, const Speed
 
     SpeedReport report;
     report.oneThreadMeasured = setThreads != nullptr;
-    std::fprintf(out, "%-34s %-10s %12s %12s %12s %6s %12s %6s %8s %8s %9s %7s\n", "routine", "shape",
-                 "host us", "sse41 us", "avx2 us", "cores", "avx2 1t us", "scale", "x sse41", "x avx2",
-                 "avx2 GB/s", "of mem");
+    report.avx512Measured = host::RoutineSet("avx512").available;
+    std::fprintf(out, "%-34s %-10s %12s %12s %12s %6s %12s %6s %12s %8s %8s %8s %9s %7s\n", "routine",
+                 "shape", "host us", "sse41 us", "avx2 us", "cores", "avx2 1t us", "scale", "avx512 us",
+                 "x sse41", "x avx2", "512/avx2", "avx2 GB/s", "of mem");
 
     Progress progress(options.progress ? stderr : nullptr, int(routines.size()),
                       options.progress && isatty(fileno(stderr)));
@@ -54,6 +56,7 @@ SpeedReport MeasureSpeed(const host::Plugin &plugin, std::FILE *out, const Speed
     for (const host::RoutineInfo &r : routines) {
         progress.update(done++, r.name);
         void *sse41 = plugin.routine("sse41", r.name), *avx2 = plugin.routine("avx2", r.name);
+        void *avx512 = report.avx512Measured ? plugin.routine("avx512", r.name) : nullptr;
         if (sse41 == nullptr || avx2 == nullptr) continue;
         for (const auto &[rows, columns] : sizes) {
             SpeedRow row;
@@ -77,18 +80,23 @@ SpeedReport MeasureSpeed(const host::Plugin &plugin, std::FILE *out, const Speed
             const auto memoryKey = std::make_pair(w2.bytesMoved, w2.writeOnly);
             if (memoryTimes.count(memoryKey) == 0) memoryTimes[memoryKey] = BestSeconds(mem.run, budget);
             row.memory = memoryTimes[memoryKey];
+            if (avx512 != nullptr) row.avx512 = BestSeconds(perf::WorkloadMaker(r)(avx512, rows, columns).run, budget);
             row.bytesMoved = w2.bytesMoved;
             row.writeOnly = w2.writeOnly;
 
-            char oneThread[32] = "-", scale[32] = "-";
+            char oneThread[32] = "-", scale[32] = "-", wide[32] = "-", wideRatio[32] = "-";
+            if (row.avx512 > 0) {
+                std::snprintf(wide, sizeof wide, "%.2f", row.avx512 * 1e6);
+                std::snprintf(wideRatio, sizeof wideRatio, "%.2f", row.avx512OverAvx2());
+            }
             if (row.avx2OneThread >= 0) {
                 std::snprintf(oneThread, sizeof oneThread, "%.2f", row.avx2OneThread * 1e6);
                 std::snprintf(scale, sizeof scale, "%.2f", row.scaling());
             }
-            std::fprintf(out, "%-34s %-10s %12.2f %12.2f %12.2f %6.2f %12s %6s %8.1f %8.1f %9.2f %6.0f%%\n",
+            std::fprintf(out, "%-34s %-10s %12.2f %12.2f %12.2f %6.2f %12s %6s %12s %8.1f %8.1f %8s %9.2f %6.0f%%\n",
                          r.name, row.shape().c_str(), row.host * 1e6, row.sse41 * 1e6, row.avx2 * 1e6,
-                         row.coresBusy(), oneThread, scale, row.host / row.sse41, row.host / row.avx2,
-                         row.avx2GBs(), 100.0 * row.ofMemory());
+                         row.coresBusy(), oneThread, scale, wide, row.host / row.sse41, row.host / row.avx2,
+                         wideRatio, row.avx2GBs(), 100.0 * row.ofMemory());
             report.rows.push_back(std::move(row));
         }
     }
@@ -96,9 +104,11 @@ SpeedReport MeasureSpeed(const host::Plugin &plugin, std::FILE *out, const Speed
     progress.finish();
     std::fprintf(out, "(\"cores\": CPU time over wall time during the AVX2 call, all threads; \"avx2 1t\": "
                       "AVX2 on one worker thread%s; \"scale\": one worker's time over the default workers'; "
+                      "\"avx512\": the AVX-512 set%s, \"512/avx2\" its speed-up over AVX2; "
                       "\"of mem\": AVX2 bandwidth as a share of memcpy, or memset for fills, on the same bytes "
                       "in this run)\n",
-                 setThreads ? "" : ", not measured: the plug-in does not export HalideQKSetWorkerThreads");
+                 setThreads ? "" : ", not measured: the plug-in does not export HalideQKSetWorkerThreads",
+                 report.avx512Measured ? "" : (std::string(", ") + host::kNotAvailable).c_str());
     return report;
 }
 

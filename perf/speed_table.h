@@ -13,12 +13,13 @@
 namespace perf {
 
 // One routine at one size in the speed table.  Times are the best of one
-// call in seconds; `avx2OneThread` is negative when it was not measured.
+// call in seconds; `avx2OneThread` is negative when it was not measured,
+// `avx512` when this processor cannot run the AVX-512 set.
 // `avx2Cpu` is the CPU time of the process's threads during that AVX2 call.
 struct SpeedRow {
     std::string name;
     int rows = 0, columns = 0;
-    double host = 0, sse41 = 0, avx2 = 0, avx2Cpu = 0, avx2OneThread = -1, memory = 0;
+    double host = 0, sse41 = 0, avx2 = 0, avx2Cpu = 0, avx2OneThread = -1, avx512 = -1, memory = 0;
     double bytesMoved = 0;
     bool writeOnly = false;  // compared against memset rather than memcpy
 
@@ -28,6 +29,8 @@ struct SpeedRow {
     double ofMemory() const { return avx2 > 0 ? memory / avx2 : 0; }
     // One worker's time over the default workers' (0 when not measured).
     double scaling() const { return avx2OneThread > 0 && avx2 > 0 ? avx2OneThread / avx2 : 0; }
+    // AVX-512's speed-up over AVX2 (0 when not measured).
+    double avx512OverAvx2() const { return avx512 > 0 && avx2 > 0 ? avx2 / avx512 : 0; }
     // Cores busy during the AVX2 call: CPU time over wall time.
     double coresBusy() const { return avx2 > 0 ? avx2Cpu / avx2 : 0; }
 };
@@ -35,6 +38,7 @@ struct SpeedRow {
 struct SpeedReport {
     std::vector<SpeedRow> rows;
     bool oneThreadMeasured = false;
+    bool avx512Measured = false;  // false: not available on this processor
 };
 
 // How long each timing of the table may take: short calls are repeated
@@ -55,8 +59,9 @@ struct SpeedOptions {
     const std::vector<host::RoutineInfo> *routines = nullptr;
 };
 
-// Times the host's routine, both sets (AVX2 also on one worker thread, when
-// the plug-in exports the worker-count control) and memcpy at several sizes.
+// Times the host's routine, every set this processor can run (AVX2 also on
+// one worker thread, when the plug-in exports the worker-count control) and
+// memcpy at several sizes.
 SpeedReport MeasureSpeed(const host::Plugin &plugin, std::FILE *out, const SpeedOptions &options);
 
 // The sizes MeasureSpeed times at.

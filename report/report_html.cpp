@@ -7,6 +7,7 @@
 #include <fstream>
 #include <map>
 
+#include "host/routine_sets.h"
 #include "perf/speed_goals.h"
 
 namespace report {
@@ -147,6 +148,22 @@ BarChart SpeedupChart(const perf::SpeedReport &speed) {
     return chart;
 }
 
+BarChart Avx512Chart(const perf::SpeedReport &speed) {
+    BarChart chart;
+    const auto rows = LargestPerRoutine(speed);
+    double top = 1;
+    for (const perf::SpeedRow *r : rows) {
+        chart.bars.push_back({r->name, r->avx512OverAvx2()});
+        top = std::max(top, r->avx512OverAvx2());
+    }
+    chart.title = "AVX-512 speed-up over AVX2" + (rows.empty() ? std::string() : " at " + rows.front()->shape());
+    chart.axisMin = 0;
+    chart.axisMax = std::min(4.0, std::max(1.5, top));
+    chart.unit = "x";
+    chart.guides.push_back({1.0, "1x"});
+    return chart;
+}
+
 BarChart BandwidthChart(const perf::SpeedReport &speed) {
     BarChart chart;
     const auto rows = LargestPerRoutine(speed);
@@ -188,11 +205,13 @@ std::string RenderReport(const ReportContent &c) {
         h += "<p>" + std::string(v.failures ? "FAILED" : "All passed") + ": " + std::to_string(v.failures) +
              " failure" + (v.failures == 1 ? "" : "s") + " over " + std::to_string(v.rows.size()) +
              " routines; unlisted slots changed: " + std::to_string(v.unlistedSlotsChanged) + ".</p>\n";
-        h += "<table>\n<tr><th>routine</th><th>slots</th><th>SSE4.1</th><th>AVX2</th><th>patched slot</th>"
-             "<th>result</th></tr>\n";
+        h += "<table>\n<tr><th>routine</th><th>slots</th>";
+        for (const host::RoutineSetInfo &s : host::RoutineSets()) h += "<th>" + XmlEscape(s.label) + "</th>";
+        h += "<th>patched slot</th><th>result</th></tr>\n";
         for (const conformance::VerifyRow &r : v.rows) {
-            h += "<tr>" + Cell(r.name) + Cell(r.slots) + Cell(r.sse41, PassClass(r.sse41)) +
-                 Cell(r.avx2, PassClass(r.avx2)) + Cell(r.slot, PassClass(r.slot)) +
+            h += "<tr>" + Cell(r.name) + Cell(r.slots);
+            for (const std::string &cell : r.sets) h += Cell(cell, PassClass(cell));
+            h += Cell(r.slot, PassClass(r.slot)) +
                  (r.failures ? Cell("FAIL " + r.firstFailure, "fail") : Cell("pass")) + "</tr>\n";
         }
         h += "</table>\n";
@@ -206,23 +225,29 @@ std::string RenderReport(const ReportContent &c) {
         h += RenderSpeedGoals(perf::EvaluateSpeedGoals(s, c.peers));
         h += RenderBarChart(SpeedupChart(s));
         h += RenderBarChart(BandwidthChart(s));
+        if (s.avx512Measured) h += RenderBarChart(Avx512Chart(s));
         h += "<p>Times are the best of one call, in microseconds. \"of memcpy\" is AVX2 bandwidth as a share "
              "of memcpy (memset for fills) on the same bytes, measured in the same run.";
         if (!s.oneThreadMeasured) h += " AVX2 on one worker thread was not measured.";
         h += " \"cores\" is CPU time over wall time during the AVX2 call (all threads: another process "
              "holding a core shows as fewer); \"scaling\" is AVX2 on one worker thread over AVX2 on the "
              "default workers.";
+        h += s.avx512Measured ? " \"AVX-512 over AVX2\" is the AVX-512 set's speed-up over the AVX2 set."
+                              : std::string(" AVX-512: ") + host::kNotAvailable + ".";
         h += "</p>\n<table>\n<tr><th>routine</th><th>shape</th><th>host us</th><th>SSE4.1 us</th>"
-             "<th>AVX2 us</th><th>cores</th><th>AVX2 1 thread us</th><th>scaling</th><th>x SSE4.1</th>"
-             "<th>x AVX2</th><th>AVX2 GB/s</th><th>of memcpy</th></tr>\n";
+             "<th>AVX2 us</th><th>cores</th><th>AVX2 1 thread us</th><th>scaling</th><th>AVX-512 us</th>"
+             "<th>x SSE4.1</th><th>x AVX2</th><th>AVX-512 over AVX2</th><th>AVX2 GB/s</th><th>of memcpy</th>"
+             "</tr>\n";
         for (const perf::SpeedRow &r : s.rows) {
             h += "<tr>" + Cell(r.name) + Cell(r.shape()) + Cell(Fixed(r.host * 1e6, 2), "num") +
                  Cell(Fixed(r.sse41 * 1e6, 2), "num") + Cell(Fixed(r.avx2 * 1e6, 2), "num") +
                  Cell(Fixed(r.coresBusy(), 2), "num") +
                  Cell(r.avx2OneThread < 0 ? "-" : Fixed(r.avx2OneThread * 1e6, 2), "num") +
                  Cell(r.avx2OneThread < 0 ? "-" : Fixed(r.scaling(), 2), "num") +
+                 Cell(r.avx512 < 0 ? "-" : Fixed(r.avx512 * 1e6, 2), "num") +
                  Cell(Fixed(r.sse41 > 0 ? r.host / r.sse41 : 0, 1), "num") +
-                 Cell(Fixed(r.avx2 > 0 ? r.host / r.avx2 : 0, 1), "num") + Cell(Fixed(r.avx2GBs(), 2), "num") +
+                 Cell(Fixed(r.avx2 > 0 ? r.host / r.avx2 : 0, 1), "num") +
+                 Cell(r.avx512 < 0 ? "-" : Fixed(r.avx512OverAvx2(), 2), "num") + Cell(Fixed(r.avx2GBs(), 2), "num") +
                  Cell(Fixed(100 * r.ofMemory(), 0) + "%", "num") + "</tr>\n";
         }
         h += "</table>\n";

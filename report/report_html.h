@@ -27,8 +27,10 @@ struct ReportContent {
 // log axis with a guide at 1x.
 BarChart SpeedupChart(const perf::SpeedReport &speed);
 // AVX2 bandwidth as a fraction of memcpy per routine at the largest size,
-// with the 100% roofline and an 80% guide.
+// with the 100% roofline and a guide at the memory goal.
 BarChart BandwidthChart(const perf::SpeedReport &speed);
+// AVX-512 speed-up over AVX2 per routine at the largest size, a guide at 1x.
+BarChart Avx512Chart(const perf::SpeedReport &speed);
 
 std::string RenderReport(const ReportContent &content);
 

@@ -208,8 +208,13 @@ TEST(Blend8, DelegatingToolsCallTheirSetsEntries) {
         {"avx2", "Blend8BurnInHighlights", &halide_avx2::HalideQKBlend8Multiply},
         {"avx2", "Blend8Saturate", &halide_avx2::HalideQKBlend8HardLight},
         {"avx2", "Blend8NormalGamma", &halide_avx2::HalideQKBlend8Normal},
+        {"avx512", "Blend8DodgeShadows", &halide_avx512::HalideQKBlend8Screen},
+        {"avx512", "Blend8BurnInHighlights", &halide_avx512::HalideQKBlend8Multiply},
+        {"avx512", "Blend8Saturate", &halide_avx512::HalideQKBlend8HardLight},
+        {"avx512", "Blend8NormalGamma", &halide_avx512::HalideQKBlend8Normal},
     };
     for (const Case &c : cases) {
+        // The spy runs instead of the target, so no set's own code runs.
         Blend8 *f = Entry<Blend8>(c.set, c.routine);
         if (!f) continue;
         Planes planes(3, 4, 10, 20, 30);

@@ -31,7 +31,9 @@ using test::kSets;
 using IndexTableFn = void(const unsigned char *, int *, int, int, unsigned int, unsigned int,
                           const unsigned char *);
 const std::pair<const char *, IndexTableFn *> kIndexTables[] = {
-    {"sse41", &halide_sse41::ComputeNoiseIndexTable}, {"avx2", &halide_avx2::ComputeNoiseIndexTable}};
+    {"sse41", &halide_sse41::ComputeNoiseIndexTable},
+    {"avx2", &halide_avx2::ComputeNoiseIndexTable},
+    {"avx512", &halide_avx512::ComputeNoiseIndexTable}};
 
 // The noise globals as a test announces them; the reference host's own
 // noise comes back afterwards.

@@ -58,13 +58,16 @@ TEST(BufferDesc, StridedUsesElementCounts) {
     EXPECT_EQ(d.dim(1).stride, 100);
 }
 
-TEST(OpaqueMask, OneValuePerDepthInBothSets) {
+TEST(OpaqueMask, OneValuePerDepthInEverySet) {
     EXPECT_EQ(halide_sse41::OpaqueMaskValue<u8>(), 255);
     EXPECT_EQ(halide_sse41::OpaqueMaskValue<u16>(), 32768);
     EXPECT_EQ(halide_sse41::OpaqueMaskValue<float>(), 1.0f);
     EXPECT_EQ(halide_avx2::OpaqueMaskValue<u8>(), 255);
     EXPECT_EQ(halide_avx2::OpaqueMaskValue<u16>(), 32768);
     EXPECT_EQ(halide_avx2::OpaqueMaskValue<float>(), 1.0f);
+    EXPECT_EQ(halide_avx512::OpaqueMaskValue<u8>(), 255);
+    EXPECT_EQ(halide_avx512::OpaqueMaskValue<u16>(), 32768);
+    EXPECT_EQ(halide_avx512::OpaqueMaskValue<float>(), 1.0f);
 }
 
 }  // namespace

@@ -406,7 +406,8 @@ TEST(HypotTable, EveryEntryIsTheRoundedLength) {
         EXPECT_EQ(std::lround(double(exact)), table[i]) << i;
     }
     // One copy per routine set, exported with the set.
-    for (const char *symbol : {"_ZN12halide_sse4110HypotTableE", "_ZN11halide_avx210HypotTableE"}) {
+    for (const char *symbol :
+         {"_ZN12halide_sse4110HypotTableE", "_ZN11halide_avx210HypotTableE", "_ZN13halide_avx51210HypotTableE"}) {
         const void *p = test::ThePlugin().symbol(symbol);
         ASSERT_NE(p, nullptr) << symbol;
         EXPECT_EQ(0, std::memcmp(p, table.data(), sizeof table)) << symbol;

@@ -1,17 +1,20 @@
-// Calls larger than one pipeline call can take, for every routine of both
-// sets against the host's routine:
+// Calls larger than one pipeline call can take, for every routine of every
+// set against the host's routine:
 //  - rows 2^31 - 64 - 4 columns bytes apart, upward too: five rows span more
 //    than 2^31 samples of every depth, and only their rows' pages are ever
 //    touched (every other page of the planes must stay untouched);
 //  - rows of more than 2^16 samples;
 //  - more than 2^16 rows.
 // Each runs as several pieces, and every row of the first shape is a piece
-// of its own.
+// of its own.  Under a sanitizer, where the pieces' bounds are what is
+// watched and the adapters are the same in every set, each routine is
+// checked in one set, taking the sets in turn down the manifest.
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "conformance/forced_shape.h"
 #include "conformance/checks.h"
@@ -45,11 +48,33 @@ std::vector<LargeShape> LargeShapes() {
 
 class LargeCall : public ::testing::TestWithParam<host::RoutineInfo> {};
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define QK_SANITIZED 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define QK_SANITIZED 1
+#endif
+
+// The sets a routine is checked in: every one, or one in turn under a
+// sanitizer.
+std::vector<const char *> SetsFor(const host::RoutineInfo &r) {
+#if defined(QK_SANITIZED)
+    size_t index = 0;
+    while (host::BuiltRoutines()[index].name != r.name) ++index;
+    return {test::kSets[index % test::kSets.size()]};
+#else
+    (void)r;
+    return test::kSets;
+#endif
+}
+
 TEST_P(LargeCall, MatchesTheHostInPieces) {
     const host::RoutineInfo &r = GetParam();
     for (const LargeShape &large : LargeShapes()) {
         conformance::ForceShape(&large.shape);
-        for (const char *set : test::kSets) {
+        for (const char *set : SetsFor(r)) {
             conformance::Rng rng(23);
             const conformance::Outcome o =
                 conformance::Check(r, test::ThePlugin().routine(set, r.name), rng, conformance::FloatUlpsAllowed(set));

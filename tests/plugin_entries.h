@@ -11,6 +11,7 @@
 #include "frame/suites.h"
 #include "host/host_record.h"
 #include "host/plugin.h"
+#include "host/routine_sets.h"
 #include "host/routines.h"
 
 namespace test {
@@ -60,7 +61,13 @@ Sig *Entry(const char *set, const std::string &name) {
     return reinterpret_cast<Sig *>(p);
 }
 
-inline const char *const kSets[] = {"sse41", "avx2"};
+// The routine sets this processor can run: every set's entries are checked,
+// the AVX-512 set's only where the processor and its OS run it.
+inline const std::vector<const char *> kSets = [] {
+    std::vector<const char *> sets;
+    for (const host::RoutineSetInfo &s : host::AvailableRoutineSets()) sets.push_back(s.id);
+    return sets;
+}();
 
 // The host's own routine `name`; a missing one fails the test and comes
 // back null.

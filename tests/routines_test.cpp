@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
+#include <string_view>
 
+#include "adapters/set_choice.h"
 #include "conformance/forced_shape.h"
 #include "host/plugin.h"
 #include "host/reference_routines.h"
@@ -18,9 +21,9 @@ using test::ThePlugin;
 
 class BuiltRoutine : public ::testing::TestWithParam<host::RoutineInfo> {};
 
-TEST_P(BuiltRoutine, MatchesTheHostBitForBitInBothSets) {
+TEST_P(BuiltRoutine, MatchesTheHostBitForBitInEverySet) {
     const host::RoutineInfo &r = GetParam();
-    for (const char *set : {"sse41", "avx2"}) {
+    for (const char *set : test::kSets) {
         void *entry = ThePlugin().routine(set, r.name);
         ASSERT_NE(entry, nullptr) << set << " does not export " << r.name;
         conformance::Rng rng(11);
@@ -30,12 +33,15 @@ TEST_P(BuiltRoutine, MatchesTheHostBitForBitInBothSets) {
     }
 }
 
-TEST_P(BuiltRoutine, BothSetsAgree) {
+TEST_P(BuiltRoutine, EverySetAgreesWithTheSSE41Set) {
     const host::RoutineInfo &r = GetParam();
-    conformance::Rng rng(12);
-    const conformance::Outcome o =
-        conformance::CheckFor(r)(ThePlugin().routine("sse41", r.name), ThePlugin().routine("avx2", r.name), rng, 1);
-    EXPECT_EQ(o.failures, 0) << o.firstFailure;
+    for (const char *set : test::kSets) {
+        if (std::string(set) == "sse41") continue;
+        conformance::Rng rng(12);
+        const conformance::Outcome o =
+            conformance::CheckFor(r)(ThePlugin().routine("sse41", r.name), ThePlugin().routine(set, r.name), rng, 1);
+        EXPECT_EQ(o.failures, 0) << set << ": " << o.firstFailure;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(All, BuiltRoutine, ::testing::ValuesIn(host::BuiltRoutines()),
@@ -70,7 +76,7 @@ TEST(LargeCalls, TabledGammaBlendsMatchTheHost) {
     const host::RoutineInfo &r = Find("Blend8NormalGamma");
     const conformance::ForcedShape shape{397, 331, 1, {0, 5, -3}};
     conformance::ForceShape(&shape);
-    for (const char *set : {"sse41", "avx2"}) {
+    for (const char *set : test::kSets) {
         conformance::Rng rng(21);
         const conformance::Outcome o = conformance::Check(r, ThePlugin().routine(set, r.name), rng, 0);
         EXPECT_EQ(o.runs, 24);
@@ -117,9 +123,20 @@ TEST(Manifest, ListsEveryRoutineAndSlotOnce) {
     EXPECT_EQ(unslotted, 100);
 }
 
+// A routine whose AVX-512 entry runs its AVX2 pipelines is named by a row of
+// its own; a misspelt or unbuilt name would silently choose nothing.
+TEST(Manifest, EveryAvx512ChoiceNamesABuiltRoutine) {
+    std::set<std::string> built;
+    for (const host::RoutineInfo &r : host::BuiltRoutines()) built.insert(r.name);
+    for (std::string_view name : halideqk::kAvx512RunsAvx2)
+        if (!name.empty()) EXPECT_TRUE(built.count(std::string(name))) << name;
+    EXPECT_FALSE(halideqk::Avx512RunsAvx2("NoSuchRoutine"));
+}
+
 TEST(Manifest, BuiltRoutinesAreExportedAndPendingOnesAreNot) {
     for (const auto &row : host::ManifestRows()) {
-        for (const char *set : {"sse41", "avx2"}) {
+        for (const host::RoutineSetInfo &s : host::RoutineSets()) {
+            const char *set = s.id;
             const bool exported = ThePlugin().routine(set, row.name) != nullptr;
             EXPECT_EQ(exported, row.built) << set << " " << row.name;
         }

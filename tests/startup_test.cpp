@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <initializer_list>
 #include <set>
 #include <utility>
 
@@ -13,6 +14,7 @@
 #include "frame/startup_testing.h"
 #include "frame/suites.h"
 #include "host/host_record.h"
+#include "host/routine_sets.h"
 #include "host/routines.h"
 #include "tests/fake_sysctl.h"
 
@@ -276,6 +278,67 @@ TEST_F(Install, Avx2AndFmaGetTheAvx2Set) {
     EXPECT_EQ(halideqk::ChosenRoutineSet(), halideqk::RoutineSet::AVX2);
     EXPECT_EQ(Slot(Suite::Memory, kMemorySetRectDeepSlot),
               reinterpret_cast<void *>(halide_avx2::HalideQKSetRectDeep));
+}
+
+TEST_F(Install, Avx512GetsTheAvx512Set) {
+    FakeSysctl fake;
+    fake.SetFeatures(FakeSysctl::kAllFeatures);
+    fake.SetFeatures(FakeSysctl::kAvx512Features);
+    ASSERT_EQ(Run(), kResultOK);
+    EXPECT_EQ(halideqk::ChosenRoutineSet(), halideqk::RoutineSet::AVX512);
+    EXPECT_STREQ(halideqk::RoutineSetName(halideqk::ChosenRoutineSet()), "AVX-512");
+    // Every slot of every built routine holds its AVX-512 entry.
+#define QK_TODO(...)
+#define QK_BRACE(...) {__VA_ARGS__}
+#define QK_BUILT(Name, Sig, SuiteWord, Slots, ...)                                 \
+    for (int slot : std::initializer_list<int> QK_BRACE Slots)                     \
+        EXPECT_EQ(Slot(Suite::SuiteWord, slot), reinterpret_cast<void *>(halide_avx512::HalideQK##Name)) << #Name;
+#include "adapters/routines.def"
+#undef QK_BUILT
+#undef QK_BRACE
+#undef QK_TODO
+}
+
+// Each of the five features, missing, leaves the AVX2 set; so does a
+// processor without FMA, whatever AVX-512 features it reports (the chain
+// stops at FMA).
+TEST_F(Install, Avx512WithoutAnyOneFeatureGetsTheAvx2Set) {
+    for (const std::string &missing : FakeSysctl::kAvx512Features) {
+        SetUp();
+        FakeSysctl fake;
+        fake.SetFeatures(FakeSysctl::kAllFeatures);
+        fake.SetFeatures(FakeSysctl::kAvx512Features);
+        fake.SetInt("hw.optional." + missing, 0);
+        ASSERT_EQ(Run(), kResultOK);
+        EXPECT_EQ(halideqk::ChosenRoutineSet(), halideqk::RoutineSet::AVX2) << missing;
+        EXPECT_EQ(Slot(Suite::Memory, kMemorySetRectDeepSlot),
+                  reinterpret_cast<void *>(halide_avx2::HalideQKSetRectDeep))
+            << missing;
+    }
+    SetUp();
+    FakeSysctl fake;
+    fake.SetFeatures(FakeSysctl::kAllFeatures);
+    fake.SetFeatures(FakeSysctl::kAvx512Features);
+    fake.SetInt("hw.optional.fma", 0);
+    ASSERT_EQ(Run(), kResultOK);
+    for (uint8_t flag : {gHalideAVX512FSupport, gHalideAVX512CDSupport, gHalideAVX512BWSupport,
+                         gHalideAVX512DQSupport, gHalideAVX512VLSupport})
+        EXPECT_EQ(flag, 0) << "a broken chain clears every later flag";
+    EXPECT_EQ(Slot(Suite::Memory, kMemorySetRectDeepSlot),
+              reinterpret_cast<void *>(halide_sse41::HalideQKSetRectDeep));
+}
+
+// On this machine, as the host starts it: the AVX-512 set wherever the
+// processor and its OS run AVX-512 F, CD, BW, DQ and VL.
+TEST_F(Install, ThisMachineGetsTheWidestSetItRuns) {
+    ASSERT_EQ(Run(), kResultOK);
+    if (!host::RoutineSet("avx512").available) {
+        EXPECT_EQ(halideqk::ChosenRoutineSet(), halideqk::RoutineSet::AVX2);
+        GTEST_SKIP() << "AVX-512: " << host::kNotAvailable;
+    }
+    EXPECT_EQ(halideqk::ChosenRoutineSet(), halideqk::RoutineSet::AVX512);
+    EXPECT_EQ(Slot(Suite::Memory, kMemorySetRectDeepSlot),
+              reinterpret_cast<void *>(halide_avx512::HalideQKSetRectDeep));
 }
 
 TEST_F(Install, Avx2WithoutFmaGetsTheSse41Set) {

@@ -33,7 +33,8 @@ TEST(Concurrency, EightThreadsCallEveryFamilyAtOnceAndAgreeWithTheHost) {
 
     auto worker = [&](int t) {
         conformance::Rng rng(1000 + t);
-        const char *set = t % 2 ? "avx2" : "sse41";
+        // The threads share the sets this processor runs between them.
+        const char *set = test::kSets[size_t(t) % test::kSets.size()];
         // Each thread walks the manifest from its own place with its own step,
         // so different families overlap in time; a long budget walks it again.
         const int step = 2 * t + 1;

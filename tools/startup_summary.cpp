@@ -1,6 +1,8 @@
 #include <cstdint>
 
 #include "frame/entry.h"
+#include "host/routine_sets.h"
+#include "host/routines.h"
 #include "tools/startup_summary.h"
 
 namespace tools {
@@ -10,6 +12,19 @@ namespace {
 uint8_t Flag(const host::Plugin &plugin, const char *name) {
     auto *flag = static_cast<const uint8_t *>(plugin.symbol(name));
     return flag ? *flag : 0;
+}
+
+// The set whose entries start-up placed in the host's tables, judged by the
+// first routine that has a slot; "none" when the slot keeps the host's own.
+const char *InstalledSet(const host::Plugin &plugin, host::HostRecord &record) {
+    for (const host::RoutineInfo &r : host::BuiltRoutines()) {
+        if (r.slots.empty()) continue;
+        void *slot = record.table(r.suite)[r.slots.front()];
+        for (const host::RoutineSetInfo &s : host::RoutineSets())
+            if (slot == plugin.routine(s.id, r.name)) return s.label;
+        return "none";
+    }
+    return "none";
 }
 
 // The worker count start-up chose.
@@ -27,15 +42,14 @@ bool StartupSummary(const host::Plugin &plugin, host::HostRecord &record, std::F
     std::fprintf(out, "start-up result: %d\n", result);
     if (result != kResultOK) return false;
 
-    const char *names[] = {"SSE2", "SSE3", "SSSE3", "SSE41", "AVX", "AVX2", "FMA"};
+    const char *names[] = {"SSE2",     "SSE3",      "SSSE3",     "SSE41",     "AVX",      "AVX2",
+                           "FMA",      "AVX512F",   "AVX512CD",  "AVX512BW",  "AVX512DQ", "AVX512VL"};
     std::fprintf(out, "features:");
     for (const char *n : names) {
         const std::string symbol = std::string("gHalide") + n + "Support";
         std::fprintf(out, " %s=%d", n, Flag(plugin, symbol.c_str()));
     }
-    const bool avx2 = Flag(plugin, "gHalideAVX2Support") && Flag(plugin, "gHalideFMASupport");
-    const bool sse41 = Flag(plugin, "gHalideSSE41Support");
-    std::fprintf(out, "\nroutine set: %s\n", avx2 ? "AVX2+FMA" : sse41 ? "SSE4.1" : "none");
+    std::fprintf(out, "\nroutine set: %s\n", InstalledSet(plugin, record));
     std::fprintf(out, "worker threads: %d\n", WorkerThreads(plugin));
 
     std::fprintf(out, "slots patched:");

@@ -18,7 +18,7 @@
 //   the rest    the seed of every sample, constant, table and parameter record
 //               the signature's cases draw
 // So an input is one call configuration, run in the host's routine and in
-// every routine set.
+// every routine set this processor runs.
 // Each routine set is checked against the host's routine on identical inputs,
 // in guarded buffers sized exactly as the host lays its images out; any
 // difference aborts with the routine, the shape and the first differing
@@ -39,7 +39,7 @@
 namespace {
 
 std::vector<const host::RoutineInfo *> routines;
-std::vector<void *> entries[2];  // each set's entry of routines[i]
+std::vector<void *> entries[3];  // each set's entry of routines[i], in test::kSets order
 
 // Most codes give -3..68 (empty, vector-wide and either side of the 64-row
 // strips); the top 24 give sizes of several strips and vectors.
@@ -75,7 +75,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***argv) {
     }
     const host::Plugin &plugin = test::ThePlugin();
     for (size_t i = 0; i < routines.size(); ++i) {
-        for (int s = 0; s < 2; ++s) {
+        for (size_t s = 0; s < test::kSets.size(); ++s) {
             entries[s].push_back(plugin.routine(test::kSets[s], routines[i]->name));
             if (!entries[s].back()) {
                 std::fprintf(stderr, "%s does not export %s\n", test::kSets[s], routines[i]->name);
@@ -109,7 +109,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const uint64_t seed = size > sizeof head ? Hash(data + sizeof head, size - sizeof head) : 0;
 
     conformance::ForceShape(&shape);
-    for (int s = 0; s < 2; ++s) {
+    for (size_t s = 0; s < test::kSets.size(); ++s) {
         conformance::Rng rng(uint32_t(seed ^ (seed >> 32)));
         const conformance::Outcome o = conformance::Check(r, entries[s][pick], rng, conformance::FloatUlpsAllowed(test::kSets[s]));
         if (o.failures != 0) {

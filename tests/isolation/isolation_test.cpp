@@ -21,6 +21,7 @@
 #include "frame/entry.h"
 #include "host/host_record.h"
 #include "host/plugin.h"
+#include "host/routine_sets.h"
 #include "host/routines.h"
 #include "tests/isolation/elf_symbols.h"
 
@@ -50,11 +51,12 @@ TEST(Exports, EveryRoutineSetEntryAndNoRuntimeName) {
     const std::set<std::string> exported(names.begin(), names.end());
     for (const char *entry : {"PluginMain", "FindSuite", "HalideQKDoInitialize", "HalideQKDoTerminate",
                               "HalideInitAsmLoops", "HalideQKGetNoiseTable", "HalideQKWorkerThreads",
-                              "HalideQKSetWorkerThreads", "HalideQKInitializeBlendSuite", "gHalideAVX2Support"})
+                              "HalideQKSetWorkerThreads", "HalideQKInitializeBlendSuite", "gHalideAVX2Support",
+                              "gHalideAVX512VLSupport"})
         EXPECT_TRUE(exported.count(entry)) << entry;
     for (const host::RoutineInfo &r : host::BuiltRoutines())
-        for (const char *set : {"sse41", "avx2"})
-            EXPECT_TRUE(exported.count(host::RoutineSetEntrySymbol(set, r.name))) << set << " " << r.name;
+        for (const host::RoutineSetInfo &set : host::RoutineSets())
+            EXPECT_TRUE(exported.count(host::RoutineSetEntrySymbol(set.id, r.name))) << set.id << " " << r.name;
     for (const std::string &name : names) {
         EXPECT_NE(name.rfind("halide_", 0), 0u) << "the runtime's " << name << " is exported";
         EXPECT_NE(name.rfind("_ZN6Halide", 0), 0u) << "the runtime's " << name << " is exported";
@@ -171,7 +173,7 @@ TEST(TwoCopies, EachStartsUpOnItsOwnRecordAndStaysExactWhileTheOtherRuns) {
         for (const host::RoutineInfo *r : routines) {
             void *entry = SlotEntry(mine, *r);
             distinct += entry != SlotEntry(other, *r);
-            const conformance::Outcome o = conformance::Check(*r, entry, rng, conformance::FloatUlpsAllowed("avx2"));
+            const conformance::Outcome o = conformance::Check(*r, entry, rng, conformance::FloatUlpsAllowed("avx512"));
             if (o.failures != 0) {
                 ++failures;
                 ADD_FAILURE() << r->name << ": " << o.firstFailure;

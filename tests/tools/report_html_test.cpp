@@ -153,11 +153,11 @@ TEST(Report, IsWrittenWhereAskedAndHoldsEverySection) {
     conformance::VerifyRow ok;
     ok.name = "SetRect";
     ok.slots = "memo 66";
-    ok.sse41 = ok.avx2 = "pass (12 cases)";
+    ok.sets = {"pass (12 cases)", "pass (12 cases)", "pass (12 cases)"};
     ok.slot = "AVX2";
     conformance::VerifyRow bad = ok;
     bad.name = "Blend8<Odd>";
-    bad.avx2 = "FAIL 64x64: dst differs at byte offset 3 (host 1, plug-in 2)";
+    bad.sets[1] = "FAIL 64x64: dst differs at byte offset 3 (host 1, plug-in 2)";
     bad.failures = 1;
     bad.firstFailure = "AVX2: 64x64: dst differs at byte offset 3 (host 1, plug-in 2)";
     v.rows = {ok, bad};

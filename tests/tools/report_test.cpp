@@ -15,6 +15,7 @@
 #include "frame/entry.h"
 #include "frame/startup_testing.h"
 #include "conformance/verify.h"
+#include "host/routine_sets.h"
 #include "perf/speed_table.h"
 #include "tools/startup_summary.h"
 #include "host/host_record.h"
@@ -78,7 +79,9 @@ TEST_F(VerifyReport, AWrongHostRoutineIsReportedWithItsFirstDifference) {
 
     std::string output;
     const int failures = Run(routines, output);
-    EXPECT_EQ(failures, 3) << output;  // SSE4.1, AVX2 and the patched slot
+    // Every set this processor runs, and the patched slot.
+    const int expected = int(host::AvailableRoutineSets().size()) + 1;
+    EXPECT_EQ(failures, expected) << output;
 
     const std::string line = LineOf(output, "Blend8Normal");
     ASSERT_FALSE(line.empty()) << output;
@@ -91,7 +94,8 @@ TEST_F(VerifyReport, AWrongHostRoutineIsReportedWithItsFirstDifference) {
     const std::string screen = LineOf(output, "Blend8Screen");
     ASSERT_FALSE(screen.empty()) << output;
     EXPECT_EQ(screen.find("FAIL"), std::string::npos) << screen;
-    EXPECT_NE(output.find("verify: FAILED (3 failures)"), std::string::npos) << output;
+    EXPECT_NE(output.find("verify: FAILED (" + std::to_string(expected) + " failures)"), std::string::npos)
+        << output;
 }
 
 TEST_F(VerifyReport, TheRowsCarryTheFailure) {
@@ -109,11 +113,19 @@ TEST_F(VerifyReport, TheRowsCarryTheFailure) {
     std::fclose(sink);
     ASSERT_EQ(report.rows.size(), 1u);
     EXPECT_EQ(report.rows[0].name, "SetRect");
-    EXPECT_EQ(report.rows[0].failures, 2);  // both sets; SetRect has no slot of its own
-    EXPECT_EQ(report.failures, 2);
+    // Every set this processor runs fails; SetRect has no slot of its own.
+    const int sets = int(host::AvailableRoutineSets().size());
+    EXPECT_EQ(report.rows[0].failures, sets);
+    EXPECT_EQ(report.failures, sets);
     EXPECT_EQ(report.unlistedSlotsChanged, 0);
-    EXPECT_EQ(report.rows[0].sse41.rfind("FAIL ", 0), 0u) << report.rows[0].sse41;
-    EXPECT_EQ(report.rows[0].avx2.rfind("FAIL ", 0), 0u) << report.rows[0].avx2;
+    ASSERT_EQ(report.rows[0].sets.size(), host::RoutineSets().size());
+    for (size_t s = 0; s < host::RoutineSets().size(); ++s) {
+        const std::string &cell = report.rows[0].sets[s];
+        if (host::RoutineSets()[s].available)
+            EXPECT_EQ(cell.rfind("FAIL ", 0), 0u) << cell;
+        else
+            EXPECT_EQ(cell, host::kNotAvailable);
+    }
     EXPECT_EQ(report.rows[0].slot, "-");
     EXPECT_NE(report.rows[0].firstFailure.find("SSE4.1: "), std::string::npos) << report.rows[0].firstFailure;
     EXPECT_NE(report.rows[0].firstFailure.find("plug-in "), std::string::npos) << report.rows[0].firstFailure;
