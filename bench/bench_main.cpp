@@ -18,6 +18,7 @@
 #include <string>
 #include <utility>
 
+#include "bench/batch_iterations.h"
 #include "bench/noise_positions.h"
 #include "perf/speed_table.h"
 #include "perf/timer.h"
@@ -78,9 +79,11 @@ void RunRoutine(benchmark::State &state, MakeWorkload make, void *reference, voi
 
 void Register(const std::string &name, MakeWorkload make, void *reference, void *sse41, void *avx2,
               void *avx512) {
-    auto *b = benchmark::RegisterBenchmark(name.c_str(), RunRoutine, make, reference, sse41, avx2, avx512);
-    for (const auto &[rows, columns] : perf::SpeedSizes(perf::SpeedBudget::Default)) b->Args({rows, columns});
-    b->UseManualTime()->Unit(benchmark::kMicrosecond);
+    const auto sizes = perf::SpeedSizes(perf::SpeedBudget::Default);
+    for (const auto &[rows, columns] : sizes)
+        RegisterBatched(name, {{rows, columns}}, [=](benchmark::State &state) {
+            RunRoutine(state, make, reference, sse41, avx2, avx512);
+        });
 }
 
 // The general 8-bit blend entries also at their other pipelines: a null

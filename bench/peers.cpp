@@ -12,6 +12,7 @@
 #include "perf/timer.h"
 #include "perf/peers/peer.h"
 #include "host/routines.h"
+#include "bench/batch_iterations.h"
 #include "perf/workloads.h"
 
 namespace {
@@ -42,13 +43,10 @@ void RegisterPeerBenchmarks(const host::Plugin &plugin) {
             if (peer.routine != std::string(r.name) || avx2 == nullptr) continue;
             std::string counter = "x_";
             for (const char *c = peer.library; *c; ++c) counter += char(std::tolower(*c));
-            benchmark::RegisterBenchmark((std::string(peer.library) + "/" + r.name).c_str(), RunPeer, &r, avx2,
-                                         &peer, counter)
-                ->Args({64, 64})
-                ->Args({1024, 1024})
-                ->Args({4096, 4096})
-                ->UseManualTime()
-                ->Unit(benchmark::kMicrosecond);
+            const host::RoutineInfo *routine = &r;
+            const perf::Peer *p = &peer;
+            RegisterBatched(std::string(peer.library) + "/" + r.name, {{64, 64}, {1024, 1024}, {4096, 4096}},
+                            [=](benchmark::State &state) { RunPeer(state, routine, avx2, p, counter); });
         }
     }
 }
