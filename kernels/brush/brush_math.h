@@ -16,6 +16,7 @@
 
 #include "Halide.h"
 #include "kernels/common/exact_divide.h"
+#include "kernels/common/schedule.h"
 
 namespace halideqk {
 
@@ -68,6 +69,32 @@ inline Halide::Expr ratio32768(const Halide::Expr &a, const Halide::Expr &u) {
     const Halide::Expr n = select(divides, a * cast<uint32_t>(32768) + u / 2, cast<uint32_t>(0));
     const Halide::Expr q = select(divides, u, cast<uint32_t>(1));
     return select(divides, exact_quotient(n, q), cast<uint32_t>(32768));
+}
+
+// The planes a cross routine reads, as it reads them: the destination,
+// which is written back as the first output, and the tips, any of which may
+// be the ratio plane written as the second.  Each vector's samples are
+// loaded once into `planes(x, y)` before either output of it is stored.
+// Halide takes inputs and outputs not to alias, so an expression reading an
+// input directly may load it again after the store that overwrote it.
+template <typename... B>
+Halide::Func read_once(const Halide::Var &x, const Halide::Var &y, const B &...inputs) {
+    Halide::Func planes("planes");
+    planes(x, y) = Halide::Tuple(inputs(x, y)...);
+    return planes;
+}
+
+// Defines a cross routine's outputs from `values` over the planes of
+// read_once and schedules them over rows of samples of type T.
+template <typename T>
+void cross_outputs(const Halide::Target &target, Halide::Func output, Halide::Func planes, const Halide::Var &x,
+                   const Halide::Var &y, const Halide::Tuple &values, const Halide::Expr &columns,
+                   const Halide::Expr &rows) {
+    const int lanes = target.natural_vector_size(Halide::type_of<T>());
+    output(x, y) = values;
+    schedule_rows(output, x, y, columns, rows, lanes);
+    planes.compute_at(output, x);
+    vectorize_as_rows(planes, x, columns, lanes);
 }
 
 }  // namespace halideqk

@@ -21,8 +21,9 @@
 //                     u = ((32768 - s) d + M s + 16384) >> 15, else u = d;
 //                     ratio 0 where a is 0, else ratio32768(a, u)
 //
-// The 8-bit CrossBrush runs as one scalar loop on the calling thread; the
-// others split rows and vectorise as every two-dimensional kernel does.
+// All of them split rows and vectorise as every two-dimensional kernel does
+// (the 8-bit noise comes through the position table, so results do not
+// depend on the split).
 #include "kernels/brush/brush_math.h"
 #include "kernels/common/schedule.h"
 
@@ -46,12 +47,16 @@ public:
 
     void generate() {
         Var x("x"), y("y");
-        Expr s = srcTip(x, y), d = dst(x, y);
+        Func planes = halideqk::read_once(x, y, dst, srcTip);
+        Expr d = planes(x, y)[0], s = planes(x, y)[1];
         Expr z = halideqk::noise_byte(noise, halideqk::noise_position(noiseIndex, x, y, dst.dim(0).extent()), 0);
         Expr covered = halideqk::dithered(
             strict_float((f32(255 - cast<int32_t>(d)) * f32(255 - cast<int32_t>(s))) * kDitherScale), z);
         Expr u = cast<uint8_t>(255 - covered);
-        output(x, y) = Tuple(select(s == 0, d, u), select(s == 0, cast<uint8_t>(0), divide(divTable, s, u)));
+        const Tuple values(select(s == 0, d, u),
+                           select(s == 0, cast<uint8_t>(0), divide(divTable, s, u)));
+        halideqk::cross_outputs<uint8_t>(get_target(), output, planes, x, y, values, dst.dim(0).extent(),
+                                         dst.dim(1).extent());
         constrain_div_table(divTable);
     }
 };
@@ -68,18 +73,19 @@ public:
 
     void generate() {
         Var x("x"), y("y");
-        Expr s = srcTip(x, y), d = dst(x, y);
+        Func planes = halideqk::read_once(x, y, dst, srcTip);
+        Expr d = planes(x, y)[0], s = planes(x, y)[1];
         Expr z = halideqk::noise_byte(noise, halideqk::noise_position(noiseIndex, x, y, dst.dim(0).extent()), 0);
         Expr m = cast<uint8_t>(level);
         Expr a = halideqk::dithered(strict_float((f32(m) * f32(s)) * kDitherScale), z);
         Expr gap = cast<uint8_t>(m - d);
         Expr raised = d + halideqk::dithered(strict_float((f32(s) * kDitherScale) * f32(gap)), z);
         Expr u = select(cast<int32_t>(d) < level, raised, d);
-        output(x, y) = Tuple(select(s == 0, d, u), select(s == 0, cast<uint8_t>(0), divide(divTable, a, u)));
-
+        const Tuple values(select(s == 0, d, u),
+                           select(s == 0, cast<uint8_t>(0), divide(divTable, a, u)));
+        halideqk::cross_outputs<uint8_t>(get_target(), output, planes, x, y, values, dst.dim(0).extent(),
+                                         dst.dim(1).extent());
         constrain_div_table(divTable);
-        halideqk::schedule_rows_of<uint8_t>(get_target(), output, x, y, dst.dim(0).extent(),
-                                            dst.dim(1).extent());
     }
 };
 

@@ -35,18 +35,19 @@ public:
 
     void generate() {
         Var x("x"), y("y");
-        Expr s = srcTip(x, y), k = colorTip(x, y), d = dst(x, y);
+        Func planes = halideqk::read_once(x, y, dst, srcTip, colorTip);
+        Expr d = planes(x, y)[0], s = planes(x, y)[1], k = planes(x, y)[2];
         Expr z = halideqk::noise_byte(noise, halideqk::noise_position(noiseIndex, x, y, dst.dim(0).extent()), 0);
         Expr g = absd(k, d);
         Expr p = halideqk::dithered(strict_float((f32(g) * f32(s)) * kDitherScale), z);
         Expr u = select(k > d, d + p, k < d, d - p, d);
         Expr a = halideqk::dithered(strict_float((f32(s) * f32(k)) * kDitherScale), z);
         Expr ratio = halideqk::divide(divTable, a, u);
-        output(x, y) = Tuple(select(s == 0, d, u), select(s == 0, cast<uint8_t>(0), ratio));
-
+        const Tuple values(select(s == 0, d, u),
+                           select(s == 0, cast<uint8_t>(0), ratio));
+        halideqk::cross_outputs<uint8_t>(get_target(), output, planes, x, y, values, dst.dim(0).extent(),
+                                         dst.dim(1).extent());
         halideqk::constrain_div_table(divTable);
-        halideqk::schedule_rows_of<uint8_t>(get_target(), output, x, y, dst.dim(0).extent(),
-                                            dst.dim(1).extent());
     }
 };
 
