@@ -6,6 +6,7 @@
 
 #include <emmintrin.h>
 
+#include "HalideRuntime.h"
 #include "frame/noise.h"
 
 namespace halideqk::adapters {
@@ -53,6 +54,58 @@ uint32_t FillRow(const uint8_t *row, int32_t *entries, int columns, uint32_t ste
     return i;
 }
 
+// How far one row moves the position: `step` for each covered pixel, modulo
+// 2^32 as the position itself moves.
+uint32_t RowAdvance(const uint8_t *row, int columns, uint32_t step) {
+    uint32_t covered = 0;
+    int x = 0;
+    const __m128i zero = _mm_setzero_si128();
+    for (; x + 16 <= columns; x += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(row + x));
+        covered += 16 - uint32_t(__builtin_popcount(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, zero)))));
+    }
+    for (; x < columns; ++x) covered += row[x] != 0;
+    return covered * step;
+}
+
+// A band filled on the worker pool, kTaskRows rows a task: first each row's
+// advance into `starts`, then (once the calling thread has turned those
+// into row starts) each row's entries.
+constexpr int kTaskRows = 16;
+
+struct BandFill {
+    const uint8_t *tip;
+    std::ptrdiff_t tipRowBytes;
+    int32_t *table;
+    uint32_t *starts;
+    int rows, columns;
+    uint32_t step;
+
+    template <typename F>
+    void forRowsOf(int task, F row) const {
+        const int end = std::min(rows, (task + 1) * kTaskRows);
+        for (int y = task * kTaskRows; y < end; ++y) row(y, tip + y * tipRowBytes);
+    }
+};
+
+int AdvanceTask(void *, int task, uint8_t *closure) {
+    const auto *band = reinterpret_cast<const BandFill *>(closure);
+    band->forRowsOf(task, [&](int y, const uint8_t *row) { band->starts[y] = RowAdvance(row, band->columns, band->step); });
+    return 0;
+}
+
+int FillTask(void *, int task, uint8_t *closure) {
+    const auto *band = reinterpret_cast<const BandFill *>(closure);
+    band->forRowsOf(task, [&](int y, const uint8_t *row) {
+        FillRow(row, band->table + std::ptrdiff_t(y) * band->columns, band->columns, band->step, band->starts[y]);
+    });
+    return 0;
+}
+
+// Bands of fewer entries are filled on the calling thread: waking the pool
+// would cost more than it saves.
+constexpr int64_t kParallelEntries = int64_t(1) << 16;
+
 }  // namespace
 
 NoiseCursor FillNoiseIndexTable(const uint8_t *tip, std::ptrdiff_t tipRowBytes, int32_t *table, int rows,
@@ -72,6 +125,35 @@ NoiseCursor FillNoiseIndexTable(const uint8_t *tip, std::ptrdiff_t tipRowBytes, 
     return c;
 }
 
+NoiseCursor FillNoiseIndexTableOnPool(const uint8_t *tip, std::ptrdiff_t tipRowBytes, int32_t *table,
+                                      uint32_t *starts, int rows, int columns, uint32_t step, NoiseCursor from) {
+    if (rows < 2 * kTaskRows || int64_t(rows) * columns < kParallelEntries)
+        return FillNoiseIndexTable(tip, tipRowBytes, table, rows, columns, step, from);
+    BandFill band{tip, tipRowBytes, table, starts, rows, columns, step};
+    auto *closure = reinterpret_cast<uint8_t *>(&band);
+    const int tasks = (rows + kTaskRows - 1) / kTaskRows;
+    if (halide_do_par_for(nullptr, AdvanceTask, 0, tasks, closure) != 0)
+        return FillNoiseIndexTable(tip, tipRowBytes, table, rows, columns, step, from);
+    // The row starts, moved on and wrapped exactly as FillNoiseIndexTable
+    // moves them.
+    const uintptr_t limit = reinterpret_cast<uintptr_t>(gNoiseLimit);
+    const uint32_t wrap = gNoiseWrap;
+    NoiseCursor c = from;
+    for (int y = 0; y < rows; ++y) {
+        const uint32_t advance = starts[y];
+        starts[y] = c.position;
+        c.position += advance;
+        c.address += advance;
+        if (c.address >= limit) {
+            c.position -= wrap;
+            c.address -= wrap;
+        }
+    }
+    if (halide_do_par_for(nullptr, FillTask, 0, tasks, closure) != 0)
+        return FillNoiseIndexTable(tip, tipRowBytes, table, rows, columns, step, from);
+    return c;
+}
+
 NoisePositions::NoisePositions(const uint8_t *tip, std::ptrdiff_t tipRowBytes, int rows, int columns,
                                uint32_t step, int left, int top, const void *address, bool extraByte,
                                int maxBandRows)
@@ -88,8 +170,10 @@ NoisePositions::NoisePositions(const uint8_t *tip, std::ptrdiff_t tipRowBytes, i
     const int64_t fit = std::max<int64_t>(2 * kStrip, kBandBytes / rowBytes / kStrip * kStrip);
     bandRows_ = int(std::min<int64_t>({rows, fit, std::max<int64_t>(1, INT32_MAX / rowBytes), maxBandRows}));
     if (int64_t(bandRows_) * rowBytes > INT32_MAX) return;
-    table_ = static_cast<int32_t *>(std::malloc(size_t(bandRows_) * size_t(rowBytes)));
+    // The band's table, then its row starts.
+    table_ = static_cast<int32_t *>(std::malloc(size_t(bandRows_) * (size_t(rowBytes) + sizeof(uint32_t))));
     if (table_ == nullptr) return;
+    starts_ = reinterpret_cast<uint32_t *>(table_ + std::ptrdiff_t(bandRows_) * columns);
     const uint32_t start = NoiseStart(left, top, address, wrap);
     cursor_ = {start, reinterpret_cast<uintptr_t>(data) + start};
     const uint64_t extent = uint64_t(gNoiseLength) + (extraByte ? 1 : 0);
@@ -98,7 +182,7 @@ NoisePositions::NoisePositions(const uint8_t *tip, std::ptrdiff_t tipRowBytes, i
 }
 
 BufferDesc NoisePositions::nextBand(int rows) {
-    cursor_ = FillNoiseIndexTable(tip_, tipRowBytes_, table_, rows, columns_, step_, cursor_);
+    cursor_ = FillNoiseIndexTableOnPool(tip_, tipRowBytes_, table_, starts_, rows, columns_, step_, cursor_);
     tip_ += rows * tipRowBytes_;
     return BufferDesc::Run(table_, rows * columns_);
 }

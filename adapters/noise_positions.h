@@ -4,8 +4,7 @@
 // bytes of the host's buffer, in raster order, starting at a position hashed
 // from the call's rectangle and an address and wrapping at row ends.  So
 // that rows can run in parallel, the adapter first records every pixel's
-// position in a table (on the calling thread), and the pipeline reads the
-// bytes through it.
+// position in a table, and the pipeline reads the bytes through it.
 #pragma once
 
 #include <cstddef>
@@ -34,6 +33,13 @@ struct NoiseCursor {
 // the next row would start; nothing is written for fewer than one row.
 NoiseCursor FillNoiseIndexTable(const uint8_t *tip, std::ptrdiff_t tipRowBytes, int32_t *table, int rows,
                                 int columns, uint32_t step, NoiseCursor from);
+
+// FillNoiseIndexTable with the rows of a large band on the worker pool: one
+// pass finds how far each row moves the position, the calling thread turns
+// those into row starts (wrapping as above), and a second pass writes the
+// rows.  `starts` has room for `rows` entries.  The entries are the same.
+NoiseCursor FillNoiseIndexTableOnPool(const uint8_t *tip, std::ptrdiff_t tipRowBytes, int32_t *table,
+                                      uint32_t *starts, int rows, int columns, uint32_t step, NoiseCursor from);
 
 // One call's noise: the host's bytes, and the position table over a tip
 // rectangle, built a band of rows at a time so that it stays in cache
@@ -74,6 +80,7 @@ private:
     int noiseExtent_ = 0;
     int bandRows_ = 0;
     int32_t *table_ = nullptr;
+    uint32_t *starts_ = nullptr;  // the band's row starts, after its table
 };
 
 // Runs `band(y, rows, noiseIndex)` over the rectangle's bands in order.

@@ -1,6 +1,7 @@
 // NoisePositions/<rows>/<columns>: the AVX2 set's ComputeNoiseIndexTable
-// over a round dab (the table every dithering brush routine builds on the
-// calling thread before its pipeline runs), interleaved in one loop with the
+// over a round dab (the table every dithering brush routine builds before
+// its pipeline runs, here filled on the calling thread alone; the adapters
+// fill large bands on the worker pool), interleaved in one loop with the
 // AVX2 ScaleBrush, the lightest routine that builds one, and memset over the
 // table's bytes.  Counters:
 //   of_ScaleBrush  the table's share of a whole ScaleBrush call

@@ -72,6 +72,42 @@ TEST_F(BrushNoise, PositionsAdvanceAfterEachCoveredPixelAndWrapOnlyAtRowEnds) {
     }
 }
 
+// A band filled on the worker pool holds the same entries as one filled row
+// by row on the calling thread, and ends at the same cursor: rows of any
+// coverage (empty, full, random), a wrap small enough to be crossed every
+// few rows, a row count that is not a whole number of tasks, odd columns,
+// and a position that passes 2^32 in the middle of a row.
+TEST_F(BrushNoise, ThePoolFillsTheSameTableAsOneThread) {
+    using halideqk::adapters::FillNoiseIndexTable;
+    using halideqk::adapters::FillNoiseIndexTableOnPool;
+    using halideqk::adapters::NoiseCursor;
+    const std::vector<u8> noise(64, 0);
+    conformance::Rng rng(17);
+    struct Band {
+        int rows, columns;
+        uint32_t step, wrap, start;
+    };
+    for (const Band &b : {Band{203, 1031, 1, 5000, 4321}, Band{64, 4096, 2, 100000, 0},
+                          Band{40, 2047, 2, 0xFFFFFFF0u, 0xFFFFFF00u}}) {
+        Announce(noise, 64, b.wrap);
+        const std::ptrdiff_t tipRowBytes = b.columns + 3;
+        std::vector<u8> tip(size_t(b.rows) * size_t(tipRowBytes));
+        for (int y = 0; y < b.rows; ++y)
+            for (int x = 0; x < b.columns; ++x)
+                tip[size_t(y) * size_t(tipRowBytes) + size_t(x)] = y % 7 == 3 ? 0 : y % 7 == 5 ? 1 : u8(rng() % 3 ? rng() : 0);
+        const size_t entries = size_t(b.rows) * size_t(b.columns);
+        std::vector<int32_t> one(entries, -1), pool(entries, -2);
+        std::vector<uint32_t> starts(size_t(b.rows));
+        const NoiseCursor from{b.start, reinterpret_cast<uintptr_t>(gNoiseData) + b.start};
+        const NoiseCursor a = FillNoiseIndexTable(tip.data(), tipRowBytes, one.data(), b.rows, b.columns, b.step, from);
+        const NoiseCursor c = FillNoiseIndexTableOnPool(tip.data(), tipRowBytes, pool.data(), starts.data(), b.rows,
+                                                        b.columns, b.step, from);
+        EXPECT_EQ(one, pool) << b.rows << "x" << b.columns;
+        EXPECT_EQ(a.position, c.position);
+        EXPECT_EQ(a.address, c.address);
+    }
+}
+
 // A 256 x 256 record whose plane 0 holds the column (the tip value s) and
 // plane 2 the value 255 everywhere (the colour tip), and a destination that
 // holds 255 minus the row, so that the gap to 255 is the row: every pair of
