@@ -29,6 +29,10 @@ CPUInfoRecord &Record() {
 }
 
 MacCPUIDStruct &Mac() { return Record().mac; }
+const Avx512Flags &Avx512() {
+    Record();
+    return gAvx512;
+}
 
 // Reads a key the two-call way: its size first, then its value into a buffer
 // of that size.  A key the system cannot answer reads as zero.
@@ -133,26 +137,11 @@ bool CPUINFO::SSE4_2Available() { return Mac().sse42; }
 bool CPUINFO::AVXAvailable() { return Mac().avx; }
 bool CPUINFO::AVX2Available() { return Mac().avx2; }
 bool CPUINFO::FMAAvailable() { return Mac().fma; }
-bool CPUINFO::AVX512FAvailable() {
-    Record();
-    return gAvx512.f;
-}
-bool CPUINFO::AVX512CDAvailable() {
-    Record();
-    return gAvx512.cd;
-}
-bool CPUINFO::AVX512BWAvailable() {
-    Record();
-    return gAvx512.bw;
-}
-bool CPUINFO::AVX512DQAvailable() {
-    Record();
-    return gAvx512.dq;
-}
-bool CPUINFO::AVX512VLAvailable() {
-    Record();
-    return gAvx512.vl;
-}
+bool CPUINFO::AVX512FAvailable() { return Avx512().f; }
+bool CPUINFO::AVX512CDAvailable() { return Avx512().cd; }
+bool CPUINFO::AVX512BWAvailable() { return Avx512().bw; }
+bool CPUINFO::AVX512DQAvailable() { return Avx512().dq; }
+bool CPUINFO::AVX512VLAvailable() { return Avx512().vl; }
 bool CPUINFO::SSEFloatAvailable() { return Mac().sse && Mac().family > 5; }
 bool CPUINFO::HyperthreadingAvailable() {
     return Mac().logicalProcessors > Mac().physicalProcessors;
