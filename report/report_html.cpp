@@ -125,18 +125,28 @@ std::string RenderDemo(const ReportContent &c) {
     return h + "</ul>\n</figcaption>\n</figure>\n";
 }
 
+// One bar per routine at its largest size, of `value(row)`, titled with that
+// size; `top` becomes the largest value if that is above what it holds.
+template <typename F>
+BarChart LargestSizeBars(const perf::SpeedReport &speed, const std::string &title, double &top, F value) {
+    BarChart chart;
+    const auto rows = LargestPerRoutine(speed);
+    for (const perf::SpeedRow *r : rows) {
+        const double v = value(*r);
+        chart.bars.push_back({r->name, v});
+        top = std::max(top, v);
+    }
+    chart.title = title + (rows.empty() ? std::string() : " at " + rows.front()->shape());
+    return chart;
+}
+
 }  // namespace
 
 BarChart SpeedupChart(const perf::SpeedReport &speed) {
-    BarChart chart;
-    const auto rows = LargestPerRoutine(speed);
     double top = 1;
-    for (const perf::SpeedRow *r : rows) {
-        const double x = r->avx2 > 0 ? r->host / r->avx2 : 0;
-        chart.bars.push_back({r->name, x});
-        top = std::max(top, x);
-    }
-    chart.title = "AVX2 speed-up over the host" + (rows.empty() ? std::string() : " at " + rows.front()->shape());
+    BarChart chart = LargestSizeBars(speed, "AVX2 speed-up over the host", top, [](const perf::SpeedRow &r) {
+        return r.avx2 > 0 ? r.host / r.avx2 : 0;
+    });
     chart.logScale = true;
     chart.axisMin = 0.1;
     // A decade above the fastest routine, but never so far that the rest
@@ -149,14 +159,9 @@ BarChart SpeedupChart(const perf::SpeedReport &speed) {
 }
 
 BarChart Avx512Chart(const perf::SpeedReport &speed) {
-    BarChart chart;
-    const auto rows = LargestPerRoutine(speed);
     double top = 1;
-    for (const perf::SpeedRow *r : rows) {
-        chart.bars.push_back({r->name, r->avx512OverAvx2()});
-        top = std::max(top, r->avx512OverAvx2());
-    }
-    chart.title = "AVX-512 speed-up over AVX2" + (rows.empty() ? std::string() : " at " + rows.front()->shape());
+    BarChart chart = LargestSizeBars(speed, "AVX-512 speed-up over AVX2", top,
+                                     [](const perf::SpeedRow &r) { return r.avx512OverAvx2(); });
     chart.axisMin = 0;
     chart.axisMax = std::min(4.0, std::max(1.5, top));
     chart.unit = "x";
@@ -165,15 +170,9 @@ BarChart Avx512Chart(const perf::SpeedReport &speed) {
 }
 
 BarChart BandwidthChart(const perf::SpeedReport &speed) {
-    BarChart chart;
-    const auto rows = LargestPerRoutine(speed);
     double top = 1;
-    for (const perf::SpeedRow *r : rows) {
-        chart.bars.push_back({r->name, r->ofMemory()});
-        top = std::max(top, r->ofMemory());
-    }
-    chart.title = "AVX2 bandwidth as a share of memcpy" +
-                  (rows.empty() ? std::string() : " at " + rows.front()->shape());
+    BarChart chart = LargestSizeBars(speed, "AVX2 bandwidth as a share of memcpy", top,
+                                     [](const perf::SpeedRow &r) { return r.ofMemory(); });
     chart.axisMin = 0;
     chart.axisMax = std::min(2.0, std::max(1.2, top));
     chart.labelScale = 100;
