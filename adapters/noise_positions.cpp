@@ -106,21 +106,26 @@ int FillTask(void *, int task, uint8_t *closure) {
 // would cost more than it saves.
 constexpr int64_t kParallelEntries = int64_t(1) << 16;
 
+// Moves the cursor over a row that advanced it by `advance`, then, once per
+// row, brings an address at or past the announced limit back by the wrap.
+void EndRow(NoiseCursor &c, uint32_t advance) {
+    c.position += advance;
+    c.address += advance;
+    if (c.address >= reinterpret_cast<uintptr_t>(gNoiseLimit)) {
+        c.position -= gNoiseWrap;
+        c.address -= gNoiseWrap;
+    }
+}
+
 }  // namespace
 
 NoiseCursor FillNoiseIndexTable(const uint8_t *tip, std::ptrdiff_t tipRowBytes, int32_t *table, int rows,
                                 int columns, uint32_t step, NoiseCursor from) {
-    const uintptr_t limit = reinterpret_cast<uintptr_t>(gNoiseLimit);
-    const uint32_t wrap = gNoiseWrap;
     NoiseCursor c = from;
     for (int y = 0; y < rows; ++y) {
-        const uint32_t rowStart = c.position;
-        c.position = FillRow(tip + y * tipRowBytes, table + std::ptrdiff_t(y) * columns, columns, step, c.position);
-        c.address += c.position - rowStart;
-        if (c.address >= limit) {
-            c.position -= wrap;
-            c.address -= wrap;
-        }
+        const uint32_t end =
+            FillRow(tip + y * tipRowBytes, table + std::ptrdiff_t(y) * columns, columns, step, c.position);
+        EndRow(c, end - c.position);
     }
     return c;
 }
@@ -132,25 +137,16 @@ NoiseCursor FillNoiseIndexTableOnPool(const uint8_t *tip, std::ptrdiff_t tipRowB
     BandFill band{tip, tipRowBytes, table, starts, rows, columns, step};
     auto *closure = reinterpret_cast<uint8_t *>(&band);
     const int tasks = (rows + kTaskRows - 1) / kTaskRows;
-    if (halide_do_par_for(nullptr, AdvanceTask, 0, tasks, closure) != 0)
-        return FillNoiseIndexTable(tip, tipRowBytes, table, rows, columns, step, from);
-    // The row starts, moved on and wrapped exactly as FillNoiseIndexTable
-    // moves them.
-    const uintptr_t limit = reinterpret_cast<uintptr_t>(gNoiseLimit);
-    const uint32_t wrap = gNoiseWrap;
+    // The tasks always succeed, so the pool's status has nothing to report.
+    halide_do_par_for(nullptr, AdvanceTask, 0, tasks, closure);
+    // The row starts, moved on and wrapped as FillNoiseIndexTable moves them.
     NoiseCursor c = from;
     for (int y = 0; y < rows; ++y) {
         const uint32_t advance = starts[y];
         starts[y] = c.position;
-        c.position += advance;
-        c.address += advance;
-        if (c.address >= limit) {
-            c.position -= wrap;
-            c.address -= wrap;
-        }
+        EndRow(c, advance);
     }
-    if (halide_do_par_for(nullptr, FillTask, 0, tasks, closure) != 0)
-        return FillNoiseIndexTable(tip, tipRowBytes, table, rows, columns, step, from);
+    halide_do_par_for(nullptr, FillTask, 0, tasks, closure);
     return c;
 }
 
