@@ -32,10 +32,9 @@ VerifyReport VerifyRoutines(const host::Plugin &plugin, host::HostRecord &record
         auto fail = [&row](const std::string &where, const std::string &what) {
             if (row.failures++ == 0) row.firstFailure = where + ": " + what;
         };
-        std::vector<void *> entries(sets.size(), nullptr);
         for (size_t s = 0; s < sets.size(); ++s) {
-            entries[s] = plugin.routine(sets[s].id, r.name);
-            if (entries[s] == nullptr) {
+            void *entry = plugin.routine(sets[s].id, r.name);
+            if (entry == nullptr) {
                 row.sets.push_back("FAIL not exported");
                 fail(sets[s].label, "not exported");
                 continue;
@@ -45,7 +44,7 @@ VerifyReport VerifyRoutines(const host::Plugin &plugin, host::HostRecord &record
                 continue;
             }
             Rng rng(2024 + s);
-            Outcome o = conformance::Check(r, entries[s], rng, FloatUlpsAllowed(sets[s].id));
+            Outcome o = conformance::Check(r, entry, rng, FloatUlpsAllowed(sets[s].id));
             if (o.failures == 0) {
                 row.sets.push_back("pass (" + std::to_string(o.runs) + " cases)");
             } else {
@@ -59,19 +58,17 @@ VerifyReport VerifyRoutines(const host::Plugin &plugin, host::HostRecord &record
         row.slot = "-";
         if (r.suite != halideqk::Suite::None) {
             void *chosen = record.table(r.suite)[r.slots.front()];
-            size_t which = sets.size();
-            for (size_t s = 0; s < sets.size(); ++s)
-                if (chosen != nullptr && chosen == entries[s]) which = s;
-            bool ok = which < sets.size();
+            const host::RoutineSetInfo *set = host::SetOfEntry(plugin, r.name, chosen);
+            bool ok = set != nullptr;
             for (int s : r.slots) ok = ok && record.table(r.suite)[s] == chosen;
             std::string why = ok ? "" : "holds no set's entry";
             if (ok) {
                 Rng rng(99);
-                Outcome o = conformance::Check(r, chosen, rng, FloatUlpsAllowed(sets[which].id));
+                Outcome o = conformance::Check(r, chosen, rng, FloatUlpsAllowed(set->id));
                 ok = o.failures == 0;
                 why = o.firstFailure;
             }
-            row.slot = ok ? sets[which].label : "FAIL";
+            row.slot = ok ? set->label : "FAIL";
             if (!ok) fail("slot", why);
         }
         PrintRow(out, r.name, row.slots, row.sets, row.slot);

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "host/plugin.h"
+
 namespace host {
 namespace {
 
@@ -44,6 +46,13 @@ const RoutineSetInfo &RoutineSet(const std::string &id) {
         if (id == s.id) return s;
     std::fprintf(stderr, "no routine set %s\n", id.c_str());
     std::abort();
+}
+
+const RoutineSetInfo *SetOfEntry(const Plugin &plugin, const std::string &name, const void *entry) {
+    if (entry == nullptr) return nullptr;
+    for (const RoutineSetInfo &s : RoutineSets())
+        if (plugin.routine(s.id, name) == entry) return &s;
+    return nullptr;
 }
 
 }  // namespace host

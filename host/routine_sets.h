@@ -23,6 +23,12 @@ std::vector<RoutineSetInfo> AvailableRoutineSets();
 // The set `id`; aborts on an unknown name.
 const RoutineSetInfo &RoutineSet(const std::string &id);
 
+class Plugin;
+
+// The set whose entry for routine `name` is `entry`, or null when no set's
+// is (a null entry is none).
+const RoutineSetInfo *SetOfEntry(const Plugin &plugin, const std::string &name, const void *entry);
+
 // What a row of a set this processor cannot run says instead of a result.
 inline constexpr const char *kNotAvailable = "not available on this processor";
 

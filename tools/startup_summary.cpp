@@ -19,10 +19,8 @@ uint8_t Flag(const host::Plugin &plugin, const char *name) {
 const char *InstalledSet(const host::Plugin &plugin, host::HostRecord &record) {
     for (const host::RoutineInfo &r : host::BuiltRoutines()) {
         if (r.slots.empty()) continue;
-        void *slot = record.table(r.suite)[r.slots.front()];
-        for (const host::RoutineSetInfo &s : host::RoutineSets())
-            if (slot == plugin.routine(s.id, r.name)) return s.label;
-        return "none";
+        const host::RoutineSetInfo *set = host::SetOfEntry(plugin, r.name, record.table(r.suite)[r.slots.front()]);
+        return set != nullptr ? set->label : "none";
     }
     return "none";
 }
