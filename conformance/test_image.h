@@ -74,6 +74,7 @@ public:
     static constexpr result_type min() { return 0; }
     static constexpr result_type max() { return UINT32_MAX; }
     uint64_t next64() { return host::SplitMix64(state_); }
+    void bytes(uint8_t *out, size_t n) { host::SplitMixBytes(out, n, state_); }
     result_type operator()() { return result_type(next64() >> 32); }
 
 private:
@@ -151,13 +152,7 @@ public:
                 std::memcpy(cand_->data() + at, &v, sizeof(T));
             });
         } else if (content == Content::Bytes || layout.bytes % sizeof(T) != 0) {
-            uint8_t *bytes = ref_->data();
-            size_t i = 0;
-            for (; i + 8 <= layout.bytes; i += 8) {
-                const uint64_t word = fill.next64();
-                std::memcpy(bytes + i, &word, 8);
-            }
-            for (; i < layout.bytes; ++i) bytes[i] = uint8_t(fill());
+            fill.bytes(ref_->data(), layout.bytes);
         } else if (content == Content::Samples && std::is_integral_v<T>) {
             // Four samples from each 64-bit draw, as RandomSample draws them:
             // 3 bits choose an end, the midpoint or any value, 13 give it.

@@ -7,7 +7,6 @@
 #include <cstring>
 #include <functional>
 #include <memory>
-#include <random>
 #include <type_traits>
 #include <vector>
 
@@ -34,23 +33,13 @@ inline uint32_t NextSeed() {
     return seed.fetch_add(1, std::memory_order_relaxed);
 }
 
-// Eight random bytes a step, so that filling a 4096x4096 image costs
+// Images are filled eight random bytes a step, so that a 4096x4096 one costs
 // milliseconds, not the tenths of a second a byte-at-a-time engine takes
 // (the speed table fills several per routine and size).
-struct FillRng {
-    uint64_t state;
-    uint64_t operator()() { return host::SplitMix64(state); }
-};
-
 inline std::shared_ptr<std::vector<uint8_t>> RandomBytes(size_t n) {
     auto v = std::make_shared<std::vector<uint8_t>>(n);
-    FillRng rng{NextSeed()};
-    size_t i = 0;
-    for (; i + 8 <= n; i += 8) {
-        const uint64_t r = rng();
-        std::memcpy(v->data() + i, &r, 8);
-    }
-    for (const uint64_t r = rng(); i < n; ++i) (*v)[i] = uint8_t(r >> (8 * (i % 8)));
+    uint64_t state = NextSeed();
+    host::SplitMixBytes(v->data(), n, state);
     return v;
 }
 
@@ -68,9 +57,9 @@ std::shared_ptr<std::vector<uint8_t>> Samples(size_t count) {
     } else {
         auto v = std::make_shared<std::vector<uint8_t>>(count * sizeof(T));
         T *p = reinterpret_cast<T *>(v->data());
-        FillRng rng{NextSeed()};
+        uint64_t state = NextSeed();
         for (size_t i = 0; i < count; ++i) {
-            const uint32_t r = uint32_t(rng() >> 32);
+            const uint32_t r = uint32_t(host::SplitMix64(state) >> 32);
             if constexpr (std::is_same_v<T, float>) p[i] = float(r % 1000) / 1000.f;
             else p[i] = T(r % 32769u);
         }
