@@ -128,8 +128,11 @@ TEST(Manifest, ListsEveryRoutineAndSlotOnce) {
 TEST(Manifest, EveryAvx512ChoiceNamesABuiltRoutine) {
     std::set<std::string> built;
     for (const host::RoutineInfo &r : host::BuiltRoutines()) built.insert(r.name);
-    for (std::string_view name : halideqk::kAvx512RunsAvx2)
-        if (!name.empty()) EXPECT_TRUE(built.count(std::string(name))) << name;
+    for (std::string_view name : halideqk::kAvx512RunsAvx2) {
+        if (!name.empty()) {
+            EXPECT_TRUE(built.count(std::string(name))) << name;
+        }
+    }
     EXPECT_FALSE(halideqk::Avx512RunsAvx2("NoSuchRoutine"));
 }
 
