@@ -1,13 +1,18 @@
-// Sharpen more: centre 3, all eight neighbours -1/4.  Each row first forms
-// the vertical three-row sums of its columns in a scratch row (kept per strip
-// and reused for its rows); a result is then 13 s minus three adjacent
-// column sums, which is 12 s minus the eight neighbours.
+// Sharpen more: centre 3, all eight neighbours -1/4, as 13 s minus three
+// adjacent vertical three-row column sums (12 s minus the eight neighbours).
 //
-// The rows always go in strips of 64 on the worker pool.  With 64 rows or
-// more the last strip is moved up to end at the last row (rows it shares
-// with the strip before are computed twice, with the same result).  With
-// fewer rows there is one strip of just the rectangle's rows: moving it up
-// would read and write rows above the rectangle.
+// Integer samples: each row first forms its column sums in a scratch row
+// (kept per strip and reused for its rows).  The rows always go in strips of
+// 64 on the worker pool.  With 64 rows or more the last strip is moved up to
+// end at the last row (rows it shares with the strip before are computed
+// twice, with the same result).  With fewer rows there is one strip of just
+// the rectangle's rows: moving it up would read and write rows above the
+// rectangle.
+//
+// Float samples are computed in place from the window, in the same order of
+// additions, with the filters' usual schedule.  The scratch row would save
+// four additions a pixel, but from memory (4096x4096) writing and re-reading
+// it took a third longer than the additions; only in cache is it faster.
 #include "kernels/filter/filter_window.h"
 
 namespace {
@@ -41,6 +46,10 @@ public:
             output(x, y) = cast<T>(clamp(v, 0, kMax));
         }
 
+        if constexpr (kFloat) {
+            halideqk::schedule_filter<T>(this->get_target(), output, x, y, src);
+            return;
+        }
         const int lanes = this->get_target().natural_vector_size(type_of<T>());
         const int sumLanes = this->get_target().natural_vector_size(type_of<Sum>());
         Expr rows = src.dim(1).extent() - 2;
