@@ -4,6 +4,7 @@
 // 8-bit and Deep results are exact integer formulas (8-bit sums fit 16-bit
 // lanes, Deep sums take 32-bit lanes).  Float sums are formed in the order
 // written, without reassociation or fused multiply-adds.
+#include "kernels/common/constant_quotient.h"
 #include "kernels/filter/filter_window.h"
 
 namespace {
@@ -40,10 +41,9 @@ Expr BoxFilter(Box op, const W &a) {
                 Expr corners = w(a(-1, -1)) + w(a(1, -1)) + w(a(-1, 1)) + w(a(1, 1));
                 Expr v = (w(a.s()) + n4) * 2 + corners + 7;
                 if constexpr (sizeof(T) == 1) return cast<T>(v / 14);  // a 16-bit high multiply
-                // Deep: v < 2^24 is exact in float, and the correctly rounded
-                // quotient floors to v / 14 (a non-integral quotient below
-                // 2^15 is at least 1/14 from the next integer).
-                return cast<T>(strict_float(floor(cast<float>(v) / 14.0f)));
+                // Deep: v < 2^20 is exact in float.  It converts as a signed
+                // value: one instruction, where unsigned lanes take several.
+                return cast<T>(halideqk::floor_quotient_by(cast<float>(cast<int32_t>(v)), 14));
             }
             case Box::Sharpen: {
                 // Arithmetic shift: the division rounds towards minus infinity.

@@ -2,6 +2,7 @@
 // standard deviation sqrt((9 Σx² - (Σx)²) / 21), and the position of the
 // smallest value.  Float sums run over the window row by row, in the order
 // written, without reassociation.
+#include "kernels/common/constant_quotient.h"
 #include "kernels/filter/filter_window.h"
 
 namespace {
@@ -52,29 +53,26 @@ Expr FacetOf(Facet op, const W &a) {
             squares = squares + cast<uint32_t>(v * v);
         }
         Expr v = cast<int32_t>(squares * 9) - cast<int32_t>(cast<uint32_t>(sum) * cast<uint32_t>(sum));
-        // V < 2^21 is exact in float, and so is floor(V / 21) from the
-        // correctly rounded quotient: a quotient below 2^16 that is not an
-        // integer is at least 1/21 from the next one, far more than its
-        // rounding.
-        Expr t = strict_float(floor(cast<float>(v) / 21.0f));
+        // V < 2^21 is exact in float.
+        Expr t = halideqk::floor_quotient_by(cast<float>(v), 21);
         return cast<T>(clamp(cast<int32_t>(strict_float(sqrt(t))), 0, 255));
     } else {
         Expr sum = cast<uint32_t>(a.at(0));
         for (int i = 1; i < 9; ++i) sum = sum + cast<uint32_t>(a.at(i));
-        // Σx + 4 < 2^19 is exact in float, and the correctly rounded
-        // quotient floors to the integer one.
-        if (op == Facet::Average) return cast<T>(strict_float(floor(cast<float>(sum + 4) / 9.0f)));
-        // V reaches 20 * 32768^2, beyond 32 bits.  It is formed in double,
-        // where every term is an exact integer, and floor(V / 21) is exact
-        // there too (a non-integral quotient is at least 1/21 from the next
-        // integer, far more than the rounding of the division).
+        // Σx + 4 < 2^20 is exact in float.  It converts as a signed value:
+        // one instruction, where unsigned lanes take several.
+        if (op == Facet::Average) {
+            return cast<T>(halideqk::floor_quotient_by(cast<float>(cast<int32_t>(sum + 4)), 9));
+        }
+        // V reaches 20 * 65535^2 < 2^37, beyond 32 bits.  It is formed in
+        // double, where every term is an exact integer.
         Expr squares = cast<double>(0);
         for (int i = 0; i < 9; ++i) {
             Expr v = cast<double>(a.at(i));
             squares = squares + v * v;
         }
         Expr s = cast<double>(sum);
-        Expr t = strict_float(cast<float>(floor((squares * Expr(9.0) - s * s) / Expr(21.0))));
+        Expr t = strict_float(cast<float>(halideqk::floor_quotient_by(squares * Expr(9.0) - s * s, 21)));
         return cast<T>(clamp(cast<int32_t>(strict_float(sqrt(t))), 0, 65535));
     }
 }
