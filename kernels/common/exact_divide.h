@@ -58,14 +58,17 @@ inline Halide::Expr exact_quotient(Halide::Expr n, Halide::Expr q) {
 // exact_quotient for 0 <= n < 2^31, as int32.  The same bounds hold; the
 // lanes convert to and from float as signed values, one instruction each,
 // where the unsigned conversions take several on x86.  The remainder is
-// still formed with unsigned wrap-around.
+// still formed with unsigned wrap-around.  The quotient is reinterpreted as
+// unsigned, not cast: the simplifier folds a cast of a float-to-int32
+// conversion into one unsigned conversion, the slow kind.
 inline Halide::Expr exact_quotient_signed(Halide::Expr n, Halide::Expr q) {
     using Halide::cast;
+    using Halide::reinterpret;
     n = cast<int32_t>(n);
     q = cast<int32_t>(q);
     Halide::Expr t = cast<int32_t>(Halide::strict_float(cast<float>(n) / cast<float>(q)));
-    return cast<int32_t>(
-        corrected_quotient<int32_t>(cast<uint32_t>(n), cast<uint32_t>(q), cast<uint32_t>(t)));
+    return reinterpret<int32_t>(corrected_quotient<int32_t>(reinterpret<uint32_t>(n), reinterpret<uint32_t>(q),
+                                                            reinterpret<uint32_t>(t)));
 }
 
 // floor(n / q) for 0 <= n < 2^24 and 1 <= q < 2^16 whose quotient is below

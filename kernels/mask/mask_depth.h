@@ -30,9 +30,12 @@ struct MaskDepth<uint16_t> {
     static constexpr int kFull = 32768;
     static Halide::Expr wide(Halide::Expr v) { return Halide::cast<uint32_t>(v); }
     static Halide::Expr mul(Halide::Expr a, Halide::Expr b) { return mul32768(a, b); }
-    // (a * 32768 + u / 2) / u for 0 <= a < u.
+    // (a * 32768 + u / 2) / u for 0 <= a < u < 2^16, as int32.  The dividend
+    // is then below 2^31, so the lanes convert to and from float as signed
+    // values, one instruction each.  Lanes outside these bounds give some
+    // value, which the caller discards.
     static Halide::Expr share(Halide::Expr a, Halide::Expr u) {
-        return exact_quotient((wide(a) << 15) + wide(u) / 2, Halide::max(wide(u), 1));
+        return exact_quotient_signed((wide(a) << 15) + wide(u) / 2, Halide::max(wide(u), 1));
     }
 };
 
