@@ -9,7 +9,7 @@
 namespace {
 
 using namespace Halide;
-using halideqk::exact_quotient;
+using halideqk::exact_quotient_signed;
 using halideqk::exact_quotient_small;
 using halideqk::mul255;
 using halideqk::mul32768;
@@ -37,6 +37,8 @@ Expr Matte8(Op op, Expr s, Expr a, Expr d, Expr matte) {
 
 // Deep mattes, values 0..32768, in 32-bit lanes.  The dividends put a / 2
 // below s * 32768 with a bitwise or, which equals the sum since a / 2 < 32768.
+// A quotient is kept only where the value shifted up (w or s) is below
+// a < 2^16, so its numerator is below 2^31 and divides as a signed value.
 Expr Matte16(Op op, Expr s, Expr a, Expr d, Expr matte) {
     if (op == Op::ZapZero) return select(s != 0, d, matte);
     Expr a32 = cast<uint32_t>(a), half = a32 / 2;
@@ -46,13 +48,13 @@ Expr Matte16(Op op, Expr s, Expr a, Expr d, Expr matte) {
             return cast<uint16_t>(32768 - mul32768(a, cast<uint16_t>(32768 - cast<uint32_t>(s))));
         case Op::DeWhite: {
             Expr w = cast<uint32_t>(cast<uint16_t>(32768 - cast<uint32_t>(s)));
-            Expr q = exact_quotient((w << 15) | half, max(a32, 1));
+            Expr q = exact_quotient_signed((w << 15) | half, max(a32, 1));
             return select(w == 0, cast<uint16_t>(32768), a32 > w, cast<uint16_t>(32768 - q),
                           cast<uint16_t>(0));
         }
         case Op::DeBlack: {
             Expr s32 = cast<uint32_t>(s);
-            Expr q = exact_quotient((s32 << 15) | half, max(a32, 1));
+            Expr q = exact_quotient_signed((s32 << 15) | half, max(a32, 1));
             return select(s32 == 0, cast<uint16_t>(0), a32 > s32, cast<uint16_t>(q), cast<uint16_t>(32768));
         }
         case Op::ZapZero: break;
