@@ -41,17 +41,25 @@ inline Halide::Expr exact_quotient_small(Halide::Expr n, Halide::Expr q) {
 // floor(n / q) for 0 <= n < 2^32 and 1 <= q < 2^30 whose quotient is below
 // 2^17, as uint32.
 //
-// n rounds to float with a relative error of at most 2^-24, and the division
-// adds as much again, so the float quotient is within (n/q) * 2^-23 < 1/64 of
-// n/q and its truncation is floor(n / q) or one off.  The remainder
-// n - t*q, formed with wrap-around and read as signed, lies in (-2q, 2q)
-// (inside int32) and says which: below 0 means one less, q or more means one
-// more.
+// x86 before AVX-512 converts only signed lanes to and from float in one
+// instruction, so the estimate divides floor(n / 2), below 2^31, by q / 2.
+// The exact quotient of those is (n - 1) / q to n / q; floor(n / 2), q and
+// the division each round with a relative error of at most 2^-24, together
+// within (n/q) * 3 * 2^-24 < 1/32.  So for q >= 2 the estimate's truncation
+// is floor(n / q) or one off either way; for q = 1 the quotient is below
+// 2^17, nothing rounds, and the estimate is n or n - 1.  The remainder n - t*q, formed with wrap-around and read as
+// signed, lies in (-2q, 2q) (inside int32) and says which: below 0 means one
+// less, q or more means one more.  The quotient is reinterpreted as
+// unsigned, not cast: the simplifier folds a cast of a float-to-int32
+// conversion into the unsigned conversion this avoids.
 inline Halide::Expr exact_quotient(Halide::Expr n, Halide::Expr q) {
     using Halide::cast;
+    using Halide::reinterpret;
     n = cast<uint32_t>(n);
     q = cast<uint32_t>(q);
-    Halide::Expr t = cast<uint32_t>(Halide::strict_float(cast<float>(n) / cast<float>(q)));
+    Halide::Expr half = cast<float>(reinterpret<int32_t>(n >> 1));
+    Halide::Expr halfQ = cast<float>(reinterpret<int32_t>(q)) * 0.5f;
+    Halide::Expr t = reinterpret<uint32_t>(cast<int32_t>(Halide::strict_float(half / halfQ)));
     return corrected_quotient<int32_t>(n, q, t);
 }
 
