@@ -1,8 +1,9 @@
 // The fixed 3x3 filters: blur, blur more and sharpen, and the high-pass
 // difference of the source and the destination's previous content.
 //
-// 8-bit and Deep results are exact integer formulas (8-bit sums fit 16-bit
-// lanes, Deep sums take 32-bit lanes).  Float sums are formed in the order
+// 8-bit and Deep results are exact integer formulas.  Blur runs in lanes of
+// the sample type through halved sums; the others sum in wider lanes (16-bit
+// for 8-bit data, 32-bit for Deep).  Float sums are formed in the order
 // written, without reassociation or fused multiply-adds.
 #include "kernels/common/constant_quotient.h"
 #include "kernels/filter/filter_window.h"
@@ -15,6 +16,24 @@ enum class Box { Blur, BlurMore, Sharpen };
 
 template <typename T>
 constexpr int kMax = sizeof(T) == 1 ? 255 : 32768;
+
+// floor((4 s + up + down + left + right + 4) / 8) in lanes of the sample
+// type, without widening.  With up + down = 2A + α, left + right = 2B + β and
+// A + B = 2C + γ (A, B, C the floored halves, α, β, γ the bits they drop),
+// the sum is 4 (s + C + 1) + e with e = 2γ + α + β in 0..4, so the result is
+// floor((s + C + 1) / 2), or floor((s + C + 2) / 2) when e is 4: the rounded
+// average of s and C, C taking one more when γ, α and β are all set (then
+// up and down differ, so C is below the type's maximum).
+template <typename T, typename W>
+Expr BlurInLanes(const W &a) {
+    auto half = [](Expr p, Expr q) { return (p & q) + ((p ^ q) >> 1); };
+    auto dropped = [](Expr p, Expr q) { return (p ^ q) & 1; };
+    Expr vA = half(a.up(), a.down()), vB = half(a.left(), a.right());
+    Expr carry = dropped(a.up(), a.down()) & dropped(a.left(), a.right()) & dropped(vA, vB);
+    Expr c = half(vA, vB) + carry;
+    using Wide = std::conditional_t<sizeof(T) == 1, uint16_t, uint32_t>;
+    return cast<T>((cast<Wide>(a.s()) + cast<Wide>(c) + 1) >> 1);  // the rounded average
+}
 
 template <typename T, typename W>
 Expr BoxFilter(Box op, const W &a) {
@@ -36,7 +55,7 @@ Expr BoxFilter(Box op, const W &a) {
         auto w = [](Expr e) { return cast<Wide>(e); };
         Expr n4 = w(a.up()) + w(a.down()) + w(a.left()) + w(a.right());
         switch (op) {
-            case Box::Blur: return cast<T>((w(a.s()) * 4 + n4 + 4) >> 3);
+            case Box::Blur: return BlurInLanes<T>(a);
             case Box::BlurMore: {
                 Expr corners = w(a(-1, -1)) + w(a(1, -1)) + w(a(-1, 1)) + w(a(1, 1));
                 Expr v = (w(a.s()) + n4) * 2 + corners + 7;
