@@ -90,9 +90,13 @@ public:
         const Expr K = min((K0 * s + 127) >> 8, bound);
         const Expr lo = (S - K) >> 1, hi = K + lo;
 
-        const Expr q = select(H < 255, 0, H < 510, 1, H < 765, 2, H < 1020, 3, H < 1275, 4, 5);
-        const Expr xh = select(q == 0, H, q == 1, 510 - H, q == 2, H - 510, q == 3, 1020 - H,
-                               q == 4, H - 1020, 1530 - H);
+        // The sextant q = floor(H / 255), taken as 0 below 0 and as 5 from
+        // 1275 up (x / 255 = (x + 1 + (x >> 8)) >> 8 for 0 <= x < 65535), and
+        // the position in it: H - 255 q in even sextants, 255 (q + 1) - H in
+        // odd ones.
+        const Expr c = clamp(H, 0, 1275);
+        const Expr q = (c + 1 + (c >> 8)) >> 8;
+        const Expr xh = select((q & 1) == 1, 255 * (q + 1) - H, H - 255 * q);
         const Expr wrapped = cast<uint32_t>(xh) * cast<uint32_t>(K) + 127;
         const Expr mid = cast<int32_t>((wrapped >> 8) & 255) + lo;
         const Expr n1 = select(q == 0 || q == 5, hi, q == 1 || q == 4, mid, lo);
