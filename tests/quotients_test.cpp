@@ -30,11 +30,15 @@ TEST(FloorQuotientBy, FloatEqualsIntegerDivisionForEveryDividendBelow2To22) {
     // 41: the nearest float to 1/41 lies below it, and its products fall
     // short of some multiples of 41.
     for (int d : {3, 7, 9, 14, 21, 41, 255}) {
-        Func f;
-        f(x) = cast<int32_t>(halideqk::floor_quotient_by(cast<float>(x), d));
-        f.vectorize(x, 8);
-        Buffer<int32_t> out = f.realize({kCount}, kTarget);
-        for (int n = 0; n < kCount; ++n) ASSERT_EQ(out(n), n / d) << n << " / " << d;
+        // The dividend given as a float, and as an unsigned integer the
+        // helper converts.
+        for (Halide::Expr n : {cast<float>(x), cast<uint32_t>(x)}) {
+            Func f;
+            f(x) = cast<int32_t>(halideqk::floor_quotient_by(n, d));
+            f.vectorize(x, 8);
+            Buffer<int32_t> out = f.realize({kCount}, kTarget);
+            for (int i = 0; i < kCount; ++i) ASSERT_EQ(out(i), i / d) << i << " / " << d << " " << n.type();
+        }
     }
 }
 

@@ -11,8 +11,11 @@
 
 namespace halideqk {
 
-// floor(n / d) for a constant d >= 1 and an integer-valued n held in a float
-// (0 <= n < 2^22) or double (0 <= n < 2^51) expression, as the same type.
+// floor(n / d) for a constant d >= 1 and an integer-valued n: a float
+// (0 <= n < 2^22) or double (0 <= n < 2^51) expression, as the same type, or
+// an integer one below 2^22, as float.  An integer n converts to float as a
+// signed 32-bit value: one instruction on x86, where unsigned lanes take
+// several before AVX-512.
 //
 // n is multiplied by 1/d rounded up.  Before the product is rounded it is at
 // least n/d, and it exceeds n/d by less than (n/d) 2^-(p-1) (p = 24 or 53 bits
@@ -21,6 +24,7 @@ namespace halideqk {
 // floor(n/d) + 1 while (n/d) 3 * 2^-p < 1/d, that is n < 2^p / 3, which the
 // bounds above keep.  Its floor is the integer quotient.
 inline Halide::Expr floor_quotient_by(Halide::Expr n, int d) {
+    if (!n.type().is_float()) n = Halide::cast<float>(Halide::cast<int32_t>(n));
     // c * d - 1 by a fused multiply-add has the sign of the exact value, so
     // it says whether c is below 1/d.
     if (n.type() == Halide::Float(32)) {

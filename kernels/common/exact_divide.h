@@ -47,11 +47,12 @@ inline Halide::Expr exact_quotient_small(Halide::Expr n, Halide::Expr q) {
 // the division each round with a relative error of at most 2^-24, together
 // within (n/q) * 3 * 2^-24 < 1/32.  So for q >= 2 the estimate's truncation
 // is floor(n / q) or one off either way; for q = 1 the quotient is below
-// 2^17, nothing rounds, and the estimate is n or n - 1.  The remainder n - t*q, formed with wrap-around and read as
-// signed, lies in (-2q, 2q) (inside int32) and says which: below 0 means one
-// less, q or more means one more.  The quotient is reinterpreted as
-// unsigned, not cast: the simplifier folds a cast of a float-to-int32
-// conversion into the unsigned conversion this avoids.
+// 2^17, nothing rounds, and the estimate is n or n - 1.  The remainder
+// n - t*q, formed with wrap-around and read as signed, lies in (-2q, 2q)
+// (inside int32) and says which: below 0 means one less, q or more means one
+// more.  The quotient is reinterpreted as unsigned, not cast: the simplifier
+// folds a cast of a float-to-int32 conversion into the unsigned conversion
+// this avoids.
 inline Halide::Expr exact_quotient(Halide::Expr n, Halide::Expr q) {
     using Halide::cast;
     using Halide::reinterpret;
@@ -75,8 +76,9 @@ inline Halide::Expr exact_quotient_signed(Halide::Expr n, Halide::Expr q) {
     n = cast<int32_t>(n);
     q = cast<int32_t>(q);
     Halide::Expr t = cast<int32_t>(Halide::strict_float(cast<float>(n) / cast<float>(q)));
-    return reinterpret<int32_t>(corrected_quotient<int32_t>(reinterpret<uint32_t>(n), reinterpret<uint32_t>(q),
-                                                            reinterpret<uint32_t>(t)));
+    Halide::Expr r = corrected_quotient<int32_t>(reinterpret<uint32_t>(n), reinterpret<uint32_t>(q),
+                                                 reinterpret<uint32_t>(t));
+    return reinterpret<int32_t>(r);
 }
 
 // floor(n / q) for 0 <= n < 2^24 and 1 <= q < 2^16 whose quotient is below

@@ -60,9 +60,7 @@ Expr BoxFilter(Box op, const W &a) {
                 Expr corners = w(a(-1, -1)) + w(a(1, -1)) + w(a(-1, 1)) + w(a(1, 1));
                 Expr v = (w(a.s()) + n4) * 2 + corners + 7;
                 if constexpr (sizeof(T) == 1) return cast<T>(v / 14);  // a 16-bit high multiply
-                // Deep: v < 2^20 is exact in float.  It converts as a signed
-                // value: one instruction, where unsigned lanes take several.
-                return cast<T>(halideqk::floor_quotient_by(cast<float>(cast<int32_t>(v)), 14));
+                return cast<T>(halideqk::floor_quotient_by(v, 14));  // Deep: v < 2^20
             }
             case Box::Sharpen: {
                 // Arithmetic shift: the division rounds towards minus infinity.

@@ -53,17 +53,12 @@ Expr FacetOf(Facet op, const W &a) {
             squares = squares + cast<uint32_t>(v * v);
         }
         Expr v = cast<int32_t>(squares * 9) - cast<int32_t>(cast<uint32_t>(sum) * cast<uint32_t>(sum));
-        // V < 2^21 is exact in float.
-        Expr t = halideqk::floor_quotient_by(cast<float>(v), 21);
+        Expr t = halideqk::floor_quotient_by(v, 21);  // V < 2^21
         return cast<T>(clamp(cast<int32_t>(strict_float(sqrt(t))), 0, 255));
     } else {
         Expr sum = cast<uint32_t>(a.at(0));
         for (int i = 1; i < 9; ++i) sum = sum + cast<uint32_t>(a.at(i));
-        // Σx + 4 < 2^20 is exact in float.  It converts as a signed value:
-        // one instruction, where unsigned lanes take several.
-        if (op == Facet::Average) {
-            return cast<T>(halideqk::floor_quotient_by(cast<float>(cast<int32_t>(sum + 4)), 9));
-        }
+        if (op == Facet::Average) return cast<T>(halideqk::floor_quotient_by(sum + 4, 9));  // Σx + 4 < 2^20
         // V reaches 20 * 65535^2 < 2^37, beyond 32 bits.  It is formed in
         // double, where every term is an exact integer.
         Expr squares = cast<double>(0);
