@@ -42,7 +42,7 @@ public:
         lookup_(i_) = table(i_ & (kNoiseSize - 1));
     }
 
-    // n(x, y) as a 32-bit signed value, 0..32767 with dithering on.
+    // n(x, y) as a 16-bit unsigned value, 0..32767 with dithering on.
     Halide::Expr at(const Halide::Var &x, const Halide::Var &y) const {
         using namespace Halide;
         Expr start1 = phase_ + 193 * y, start2 = phase_ + 521 * y + 3647;
@@ -52,8 +52,8 @@ public:
         auto ringAt = [&](const Expr &start) { return ring_(min((start & (kNoiseSize - 1)) + x, 2 * kNoiseSize - 1)); };
         Expr dense = ringAt(start1) ^ ringAt(start2);
         Expr gathered = lookup_(start1 + x) ^ lookup_(start2 + x);
-        Expr n = cast<int32_t>(select(ringFits_, dense, gathered) & 0x7FFF);
-        return select(dither_, n, 16384);
+        Expr n = select(ringFits_, dense, gathered) & 0x7FFF;
+        return select(dither_, n, Halide::cast<uint16_t>(16384));
     }
 
     // Schedules `out` for the three cases (no dithering; dithering on rows

@@ -1,5 +1,5 @@
 // Conversions to 8 bits with optional ordered dither, n(x, y) the noise:
-//   Gray16toGray8  out = low 8 bits of (v * 255 + n) >> 15, in 32-bit integers
+//   Gray16toGray8  out = low 8 bits of (v * 255 + n) >> 15, in 16-bit lanes
 //   RGB48toRGB24   the same on three planes, one noise value per pixel
 //   Gray32toGray8  out = trunc((clamp(v, 0, 1) * 8355840 + n) * 2^-15), in
 //                  single precision without fused multiply-adds, so both
@@ -16,8 +16,14 @@ namespace {
 
 using namespace Halide;
 
+// (v * 255 + n) >> 15 needs 25 bits; it is split at bit 15 so every step
+// fits a 16-bit lane.  The high part of v * 510 is floor(v * 255 / 2^15);
+// the low 15 bits of v * 255 plus n (both below 2^15) carry at most one
+// into it.
 Expr DitherTo8(const Expr &v, const Expr &n) {
-    return cast<uint8_t>((cast<int32_t>(v) * 255 + n) >> 15);
+    Expr high = Internal::mul_shift_right(v, cast<uint16_t>(510), 16);
+    Expr low = (v * cast<uint16_t>(255)) & 0x7FFF;
+    return cast<uint8_t>(high + ((low + n) >> 15));
 }
 
 Expr FloatTo8(const Expr &v, const Expr &n) {
