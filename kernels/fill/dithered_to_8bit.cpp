@@ -27,7 +27,8 @@ Expr DitherTo8(const Expr &v, const Expr &n) {
 }
 
 Expr FloatTo8(const Expr &v, const Expr &n) {
-    Expr c = select(is_nan(v), 0.0f, clamp(v, 0.0f, 1.0f));
+    // A NaN fails the comparison, so it takes the 0 with the negatives.
+    Expr c = select(v > 0.0f, min(v, 1.0f), 0.0f);
     Expr t = c * 8355840.0f + cast<float>(n);
     return cast<uint8_t>(cast<int32_t>(strict_float(t * (1.0f / 32768.0f))));
 }
