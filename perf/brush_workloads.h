@@ -108,16 +108,18 @@ struct WorkloadFor<void(int, int, int, int, int, int, int, T *, int, BrushData *
         });
     }
 };
-// ScaleBrush and ScaleBrush16 share the signature; timed on bytes (the
-// 16-bit form touches twice as many).
-template <>
-struct WorkloadFor<halideqk::sig::ScaleBrush> {
+// ScaleBrush and ScaleBrush16 share the signature, which carries no pixel
+// pointer to tell their sample size apart: the workload of samples of T.
+template <typename T>
+struct ScaleBrushWorkload {
     static Workload make(halideqk::sig::ScaleBrush *fn, int rows, int columns) {
-        return BrushWorkload<u8>(rows, columns, 2, [=](u8 *, int, BrushData *b) {
+        return BrushWorkload<T>(rows, columns, 2, [=](T *, int, BrushData *b) {
             fn(0, 1, 0, 0, rows, columns, 200, b);
         });
     }
 };
+template <>
+struct WorkloadFor<halideqk::sig::ScaleBrush> : ScaleBrushWorkload<u8> {};
 template <>
 struct WorkloadFor<halideqk::sig::SubtractTip> {
     static Workload make(halideqk::sig::SubtractTip *fn, int rows, int columns) {

@@ -25,6 +25,14 @@ Workload BandwidthBaseline(const Workload &w) {
     return base;
 }
 
+namespace {
+
+Workload ScaleBrush16Workload(void *fn, int rows, int columns) {
+    return ScaleBrushWorkload<u16>::make(reinterpret_cast<halideqk::sig::ScaleBrush *>(fn), rows, columns);
+}
+
+}  // namespace
+
 MakeWorkloadFn WorkloadMaker(const host::RoutineInfo &r) {
     static const std::map<std::string, MakeWorkloadFn> makers = {
 #define QK_TODO(...)
@@ -33,6 +41,8 @@ MakeWorkloadFn WorkloadMaker(const host::RoutineInfo &r) {
 #undef QK_BUILT
 #undef QK_TODO
     };
+    // The one routine whose signature does not tell its sample size.
+    if (std::string(r.name) == "ScaleBrush16") return &ScaleBrush16Workload;
     const auto found = makers.find(r.signature);
     if (found == makers.end()) {
         std::fprintf(stderr, "no workload for signature %s\n", r.signature);

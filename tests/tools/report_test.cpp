@@ -191,6 +191,16 @@ TEST(SpeedTable, TheOneWorkerPassRunsOnTheCallingThreadAlone) {
     HalideQKSetWorkerThreads(before);
 }
 
+// The two scale brushes share a signature without a pixel pointer; each is
+// counted on its own sample size (a tip plane read, one written).
+TEST(SpeedTable, ScaleBrushesCountTheirOwnSampleSize) {
+    for (const auto &[name, sampleBytes] : {std::pair("ScaleBrush", 1), std::pair("ScaleBrush16", 2)}) {
+        const host::RoutineInfo routine = Find(name);
+        const perf::Workload w = perf::WorkloadMaker(routine)(routine.reference, 64, 96);
+        EXPECT_EQ(w.bytesMoved, 2.0 * 64 * 96 * sampleBytes) << name;
+    }
+}
+
 TEST(SpeedTable, TimesEverySizeAndRestoresTheWorkerCount) {
     const int before = HalideQKSetWorkerThreads(3);
 
