@@ -17,8 +17,21 @@ using Colour = std::array<Expr, 3>;
 enum class Mode { Hue, Sat, Color, Luminosity, Lighter, Darker };
 
 // (4915 c1 + 9667 c2 + 1802 c3 + 8192) >> 14: weights summing to 16384, so
-// a grey keeps its value.
-inline Expr Lum(const Colour &c) { return (4915 * c[0] + 9667 * c[1] + 1802 * c[2] + 8192) >> 14; }
+// a grey keeps its value.  Channels run 0..max.
+//
+// For 8-bit channels the sum is taken in 16-bit lanes.  Each weight is
+// split as 64 a + b (76, 51; 151, 3; 28, 10), so the sum plus 8192 is
+// 64 P + Q + 8192 with P = Σ a c at most 65025 and Q = Σ b c at most 16320,
+// and its quotient by 2^14 is (P + ((Q + 8192) >> 6)) >> 8, every step below
+// 2^16.  The result is a 32-bit value either way.
+inline Expr Lum(const Colour &c, int max) {
+    using Halide::cast;
+    if (max != 255) return (4915 * c[0] + 9667 * c[1] + 1802 * c[2] + 8192) >> 14;
+    Colour u;
+    for (int i = 0; i < 3; ++i) u[i] = cast<uint16_t>(c[i]);
+    Expr p = 76 * u[0] + 151 * u[1] + 28 * u[2], q = 51 * u[0] + 3 * u[1] + 10 * u[2];
+    return cast<int32_t>((p + ((q + 8192) >> 6)) >> 8);
+}
 
 inline Expr LumF(const Colour &c) {
     return (Expr(0.59f) * c[1] + Expr(0.3f) * c[0]) + Expr(0.11f) * c[2];
@@ -76,7 +89,7 @@ inline Colour SetSat(const Colour &a, Expr s, int max) {
 // grey axis by the smaller of the two factors that bring it inside 0..max.
 inline Colour SetLum(const Colour &p, Expr t, int max) {
     using Halide::select;
-    Expr delta = t - Lum(p);
+    Expr delta = t - Lum(p, max);
     Colour n = {p[0] + delta, p[1] + delta, p[2] + delta};
     Expr l = Halide::min(t, max);
     Expr lo = Halide::min(n[0], Halide::min(n[1], n[2])), hi = Halide::max(n[0], Halide::max(n[1], n[2]));
@@ -107,12 +120,12 @@ inline Colour SetSatF(const Colour &a, Expr s) {
 inline Colour Result(Mode mode, const Colour &s, const Colour &d, int max, Expr &keep) {
     keep = Halide::Internal::const_false();
     switch (mode) {
-        case Mode::Hue: return SetLum(SetSat(s, ChannelRange(d), max), Lum(d), max);
-        case Mode::Sat: return SetLum(SetSat(d, ChannelRange(s), max), Lum(d), max);
-        case Mode::Color: return SetLum(s, Lum(d), max);
-        case Mode::Luminosity: return SetLum(d, Lum(s), max);
-        case Mode::Lighter: keep = !(Lum(s) > Lum(d)); return s;
-        case Mode::Darker: keep = !(Lum(s) < Lum(d)); return s;
+        case Mode::Hue: return SetLum(SetSat(s, ChannelRange(d), max), Lum(d, max), max);
+        case Mode::Sat: return SetLum(SetSat(d, ChannelRange(s), max), Lum(d, max), max);
+        case Mode::Color: return SetLum(s, Lum(d, max), max);
+        case Mode::Luminosity: return SetLum(d, Lum(s, max), max);
+        case Mode::Lighter: keep = !(Lum(s, max) > Lum(d, max)); return s;
+        case Mode::Darker: keep = !(Lum(s, max) < Lum(d, max)); return s;
     }
     return d;
 }

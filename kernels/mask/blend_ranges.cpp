@@ -33,7 +33,7 @@ struct RangeSources<3> {
     Plane src3{"src3", 2};
     Expr index(const Var &x, const Var &y) const {
         return cast<uint8_t>(halideqk::colour::Lum(
-            {cast<int32_t>(src1(x, y)), cast<int32_t>(src2(x, y)), cast<int32_t>(src3(x, y))}));
+            {cast<int32_t>(src1(x, y)), cast<int32_t>(src2(x, y)), cast<int32_t>(src3(x, y))}, 255));
     }
 };
 template <>
@@ -44,7 +44,7 @@ struct RangeSources<4> {
     Plane src4{"src4", 2};
     Expr index(const Var &x, const Var &y) const {
         Expr lum = halideqk::colour::Lum(
-            {cast<int32_t>(src1(x, y)), cast<int32_t>(src2(x, y)), cast<int32_t>(src3(x, y))});
+            {cast<int32_t>(src1(x, y)), cast<int32_t>(src2(x, y)), cast<int32_t>(src3(x, y))}, 255);
         return mul255(src4(x, y), cast<uint8_t>(lum));
     }
 };
