@@ -55,7 +55,10 @@ const std::vector<RectSize> &EmptyRectSizes() {
 
 const std::vector<int> &RunLengths() {
     if (forced) return ForcedList<int>({forced->runLength});
-    static const std::vector<int> lengths = {-5, 0, 1, 3, 4, 7, 8, 15, 16, 17, 31, 32, 33, 64, 1000, 4097};
+    // The last goes to the worker pool in chunks of 2^18 bytes (whatever
+    // the element size), ending in a partial one.
+    static const std::vector<int> lengths = {-5, 0, 1, 3, 4, 7, 8, 15, 16, 17, 31, 32, 33, 64, 1000, 4097,
+                                             (2 << 18) + 37};
     return lengths;
 }
 

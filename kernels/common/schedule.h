@@ -64,16 +64,20 @@ void schedule_rows_of(const Halide::Target &target, Halide::Stage f, const Halid
     schedule_rows(f, x, y, columns, rows, target.natural_vector_size(Halide::type_of<T>()));
 }
 
-// One-dimensional runs of at least two chunks go one chunk of kRunChunk
-// elements per worker-pool task; shorter runs stay on the calling thread,
-// one vector at a time, and runs shorter than a vector as in schedule_rows.
-inline constexpr int kRunChunk = 1 << 16;
+// One-dimensional runs of at least two chunks go one chunk of kRunChunkBytes
+// per worker-pool task; shorter runs stay on the calling thread, one vector
+// at a time, and runs shorter than a vector as in schedule_rows.  A chunk is
+// as many bytes as a strip of 64 rows of 4096 bytes: with chunks a quarter
+// of that, taking a task from the pool cost about as much as filling the
+// chunk, and a fill in cache ran slower on two workers than on one.
+inline constexpr int kRunChunkBytes = 1 << 18;
 
 inline void schedule_run(Halide::Func f, const Halide::Var &x, const Halide::Expr &count, int vector_lanes) {
     using Halide::TailStrategy;
     Halide::Var xo("xo"), xi("xi");
-    f.specialize(count >= 2 * kRunChunk)
-        .split(x, xo, xi, kRunChunk, TailStrategy::GuardWithIf)
+    const int chunk = kRunChunkBytes / f.output_types()[0].bytes();
+    f.specialize(count >= 2 * chunk)
+        .split(x, xo, xi, chunk, TailStrategy::GuardWithIf)
         .parallel(xo)
         .vectorize(xi, vector_lanes, TailStrategy::GuardWithIf);
     f.specialize(count >= vector_lanes).vectorize(x, vector_lanes, TailStrategy::GuardWithIf);
