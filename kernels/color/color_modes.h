@@ -1,7 +1,8 @@
 // Colour-relation blend formulas as Halide expressions: the result for one
 // channel depends on all three channels of the pixel.  Integer forms work in
-// 32-bit lanes and divide exactly; float forms keep the host's operation
-// order and are wrapped in strict_float by the caller.
+// 32-bit lanes (the luminosity of 8-bit colours in 16-bit lanes) and divide
+// exactly; float forms keep the host's operation order and are wrapped in
+// strict_float by the caller.
 #pragma once
 
 #include <array>
