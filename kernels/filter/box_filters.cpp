@@ -26,13 +26,11 @@ constexpr int kMax = sizeof(T) == 1 ? 255 : 32768;
 // up and down differ, so C is below the type's maximum).
 template <typename T, typename W>
 Expr BlurInLanes(const W &a) {
-    auto half = [](Expr p, Expr q) { return (p & q) + ((p ^ q) >> 1); };
+    using Internal::halving_add;
     auto dropped = [](Expr p, Expr q) { return (p ^ q) & 1; };
-    Expr vA = half(a.up(), a.down()), vB = half(a.left(), a.right());
+    Expr vA = halving_add(a.up(), a.down()), vB = halving_add(a.left(), a.right());
     Expr carry = dropped(a.up(), a.down()) & dropped(a.left(), a.right()) & dropped(vA, vB);
-    Expr c = half(vA, vB) + carry;
-    using Wide = std::conditional_t<sizeof(T) == 1, uint16_t, uint32_t>;
-    return cast<T>((cast<Wide>(a.s()) + cast<Wide>(c) + 1) >> 1);  // the rounded average
+    return Internal::rounding_halving_add(a.s(), halving_add(vA, vB) + carry);
 }
 
 template <typename T, typename W>
