@@ -160,7 +160,8 @@ TEST(Gray8toGray16, EveryByte) {
 TEST(ScaledGray16toGray16, WholeDomainUnderEachScale) {
     const int scales[][2] = {{65535, 32768}, {32768, 255}, {255, 32768}, {1, 32768}, {3, 1 << 22},
                              {65535, 65535}, {40000, 1},   {100, -5},    {7, INT_MAX}, {12345, 54321},
-                             {2, 65535},     {65534, 65535}, {65535, 65536}, {17, 0},    {65536, 65535}};
+                             {2, 65535},     {65534, 65535}, {65535, 65536}, {17, 0},    {65536, 65535}, {32768, 65535},
+                             {32767, 65535}, {65535, 32767}};
     for (const char *set : kSets)
         for (const auto &sc : scales) {
             std::vector<u16> data = AllValues();

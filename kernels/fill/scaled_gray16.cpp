@@ -11,6 +11,17 @@
 // 1 / (2 sourceMax) keeps the sum at least that far from any integer, and the
 // rounding error of the double arithmetic (about q * 2^-51) is far smaller,
 // so the truncation is exact.  Other arguments take an exact 64-bit path.
+//
+// The two scales a 16-bit file and the program's own 16-bit data trade, in
+// each direction, reduce to 16-bit lanes (v already taken to at most
+// sourceMax):
+//   65535 -> 32768:  (v*32768 + 32767) / 65535 = (v+1)/2 + ((v+1)/2 - 1)/65535,
+//                    whose last term lies in [-1/65535, 1/2); so the quotient
+//                    is (v + 1) >> 1, a rounding halving add.
+//   32768 -> 65535:  (v*65535 + 16384) / 32768 = 2v + (1/2 - v/32768),
+//                    whose last term lies in [-1/2, 1/2]; so the quotient is
+//                    2v - (v > 16384), which is 65535 at v = 32768 in
+//                    wrapping 16-bit lanes.
 #include "kernels/common/schedule.h"
 
 namespace {
@@ -48,13 +59,22 @@ public:
         Expr fits = targetMax >= 0 &&
                     cast<int64_t>(sourceMax) * cast<int64_t>(targetMax) <= Expr(int64_t(1) << 40);
         Expr scaled = select(fits, quick, exact);
+
+        Expr narrow = min(src(x, y), limit);
+        Expr toProgram = sourceMax == 65535 && targetMax == 32768;
+        Expr toFile = sourceMax == 32768 && targetMax == 65535;
+        Expr halved = Internal::rounding_halving_add(narrow, cast<uint16_t>(0));
+        Expr doubled = narrow * cast<uint16_t>(2) - select(narrow > 16384, cast<uint16_t>(1), cast<uint16_t>(0));
+
         // Keep the low 16 bits explicitly: a float-to-integer conversion is
         // undefined out of its type's range, so the quotient must not be
         // narrowed straight to 16 bits.
-        output(x, y) = cast<uint16_t>(scaled & 0xFFFF);
+        output(x, y) = select(toProgram, halved, toFile, doubled, cast<uint16_t>(scaled & 0xFFFF));
 
         const int lanes = halideqk::vector_lanes(get_target(), UInt(8));
         Expr columns = output.dim(0).extent(), rows = output.dim(1).extent();
+        halideqk::schedule_rows(output.specialize(toProgram), x, y, columns, rows, lanes);
+        halideqk::schedule_rows(output.specialize(toFile), x, y, columns, rows, lanes);
         halideqk::schedule_rows(output.specialize(fits), x, y, columns, rows, lanes);
         halideqk::schedule_rows(output, x, y, columns, rows, lanes);
     }
