@@ -38,12 +38,15 @@ inline Expr interp255_down(Expr d, Expr b, Expr w) {
 }
 
 // d + (b - d) * w / 255 rounded to nearest: the magnitude is rounded and the
-// sign put back, so the result always lies between d and b.
+// sign put back, so the result always lies between d and b.  The magnitude
+// |b - d| is scaled once and then added or taken away, rather than scaling
+// both differences and choosing between them.
 inline Expr interp255(Expr d, Expr b, Expr w) {
     using Halide::cast;
     d = cast<uint8_t>(d);
     b = cast<uint8_t>(b);
-    return Halide::select(b > d, interp255_up(d, b, w), interp255_down(d, b, w));
+    const Expr step = mul255(Halide::absd(b, d), w);
+    return Halide::select(b > d, cast<uint8_t>(d + step), cast<uint8_t>(d - step));
 }
 
 // (255 * n + q / 2) / q, for n in 0..255 and q in 1..255.
