@@ -14,6 +14,8 @@
 // (the second byte of a pixel, where it uses two, at k + 1).
 #pragma once
 
+#include <initializer_list>
+
 #include "Halide.h"
 #include "kernels/common/exact_divide.h"
 #include "kernels/common/schedule.h"
@@ -84,17 +86,34 @@ Halide::Func read_once(const Halide::Var &x, const Halide::Var &y, const B &...i
     return planes;
 }
 
+// A value that both outputs of a cross routine use (the pixel's noise byte,
+// the new coverage), held per vector by cross_outputs.  Each output is a
+// separate store, and an expression written into both is gathered or
+// computed once for each.
+inline Halide::Func shared_value(const char *name, const Halide::Var &x, const Halide::Var &y,
+                                 const Halide::Expr &value) {
+    Halide::Func f(name);
+    f(x, y) = value;
+    return f;
+}
+
 // Defines a cross routine's outputs from `values` over the planes of
-// read_once and schedules them over rows of samples of type T.
+// read_once and the routine's shared values, and schedules them over rows
+// of samples of type T; the planes and shared values are computed one
+// vector at a time, in the order their uses need.
 template <typename T>
 void cross_outputs(const Halide::Target &target, Halide::Func output, Halide::Func planes, const Halide::Var &x,
                    const Halide::Var &y, const Halide::Tuple &values, const Halide::Expr &columns,
-                   const Halide::Expr &rows) {
+                   const Halide::Expr &rows, std::initializer_list<Halide::Func> shared = {}) {
     const int lanes = target.natural_vector_size(Halide::type_of<T>());
     output(x, y) = values;
     schedule_rows(output, x, y, columns, rows, lanes);
     planes.compute_at(output, x);
     vectorize_as_rows(planes, x, columns, lanes);
+    for (Halide::Func f : shared) {
+        f.compute_at(output, x);
+        vectorize_as_rows(f, x, columns, lanes);
+    }
 }
 
 }  // namespace halideqk

@@ -49,14 +49,16 @@ public:
         Var x("x"), y("y");
         Func planes = halideqk::read_once(x, y, dst, srcTip);
         Expr d = planes(x, y)[0], s = planes(x, y)[1];
-        Expr z = halideqk::noise_byte(noise, halideqk::noise_position(noiseIndex, x, y, dst.dim(0).extent()), 0);
+        Func z = halideqk::shared_value(
+            "z", x, y,
+            halideqk::noise_byte(noise, halideqk::noise_position(noiseIndex, x, y, dst.dim(0).extent()), 0));
         Expr covered = halideqk::dithered(
-            strict_float((f32(255 - cast<int32_t>(d)) * f32(255 - cast<int32_t>(s))) * kDitherScale), z);
-        Expr u = cast<uint8_t>(255 - covered);
-        const Tuple values(select(s == 0, d, u),
-                           select(s == 0, cast<uint8_t>(0), divide(divTable, s, u)));
+            strict_float((f32(255 - cast<int32_t>(d)) * f32(255 - cast<int32_t>(s))) * kDitherScale), z(x, y));
+        Func u = halideqk::shared_value("u", x, y, cast<uint8_t>(255 - covered));
+        const Tuple values(select(s == 0, d, u(x, y)),
+                           select(s == 0, cast<uint8_t>(0), divide(divTable, s, u(x, y))));
         halideqk::cross_outputs<uint8_t>(get_target(), output, planes, x, y, values, dst.dim(0).extent(),
-                                         dst.dim(1).extent());
+                                         dst.dim(1).extent(), {z, u});
         constrain_div_table(divTable);
     }
 };
@@ -75,16 +77,18 @@ public:
         Var x("x"), y("y");
         Func planes = halideqk::read_once(x, y, dst, srcTip);
         Expr d = planes(x, y)[0], s = planes(x, y)[1];
-        Expr z = halideqk::noise_byte(noise, halideqk::noise_position(noiseIndex, x, y, dst.dim(0).extent()), 0);
+        Func z = halideqk::shared_value(
+            "z", x, y,
+            halideqk::noise_byte(noise, halideqk::noise_position(noiseIndex, x, y, dst.dim(0).extent()), 0));
         Expr m = cast<uint8_t>(level);
-        Expr a = halideqk::dithered(strict_float((f32(m) * f32(s)) * kDitherScale), z);
+        Expr a = halideqk::dithered(strict_float((f32(m) * f32(s)) * kDitherScale), z(x, y));
         Expr gap = cast<uint8_t>(m - d);
-        Expr raised = d + halideqk::dithered(strict_float((f32(s) * kDitherScale) * f32(gap)), z);
-        Expr u = select(cast<int32_t>(d) < level, raised, d);
-        const Tuple values(select(s == 0, d, u),
-                           select(s == 0, cast<uint8_t>(0), divide(divTable, a, u)));
+        Expr raised = d + halideqk::dithered(strict_float((f32(s) * kDitherScale) * f32(gap)), z(x, y));
+        Func u = halideqk::shared_value("u", x, y, select(cast<int32_t>(d) < level, raised, d));
+        const Tuple values(select(s == 0, d, u(x, y)),
+                           select(s == 0, cast<uint8_t>(0), divide(divTable, a, u(x, y))));
         halideqk::cross_outputs<uint8_t>(get_target(), output, planes, x, y, values, dst.dim(0).extent(),
-                                         dst.dim(1).extent());
+                                         dst.dim(1).extent(), {z, u});
         constrain_div_table(divTable);
     }
 };
