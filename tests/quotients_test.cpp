@@ -2,10 +2,12 @@
 // routine sets' wider target, against integer division: by a constant, every
 // float dividend the helper allows and the double range's ends and a spread
 // between; by a varying divisor, the ends of each helper's bounds and
-// dividends either side of a multiple.
+// dividends either side of a multiple; the weighted 16-bit means, at every
+// total their windows can reach.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <random>
 #include <utility>
@@ -122,6 +124,59 @@ TEST(ExactQuotient, EqualsIntegerDivisionUpTo2To32) {
 
 TEST(ExactQuotient, SignedEqualsIntegerDivisionUpTo2To31) {
     ExpectQuotients([](auto n, auto q) { return halideqk::exact_quotient_signed(n, q); }, 1ull << 31);
+}
+
+// The two 3x3 means of 16-bit samples (nine weights of 1 plus 4, by 9; the
+// centre and edges at 2 and the corners at 1, plus 7, by 14) against integer
+// division, for every total a window can reach, each made three ways: high
+// bytes as full as possible, low bytes as full as possible, and at random.
+TEST(WeightedQuotient16, EqualsIntegerDivisionForEveryWindowTotal) {
+    struct Mean {
+        int weights[9], c, d;
+    };
+    const Mean means[] = {{{1, 1, 1, 1, 1, 1, 1, 1, 1}, 4, 9}, {{2, 2, 2, 2, 2, 1, 1, 1, 1}, 7, 14}};
+    std::mt19937 rng(16);
+    for (const Mean &m : means) {
+        int most = 0;
+        for (int w : m.weights) most += w * 65535;
+        std::vector<std::array<uint16_t, 9>> windows;
+        for (int total = 0; total <= most; ++total) {
+            // Greedy in whole samples, then in low bytes only.
+            for (bool lowFirst : {false, true}) {
+                std::array<uint16_t, 9> v{};
+                int left = total;
+                if (lowFirst)
+                    for (int i = 0; i < 9; ++i) {
+                        v[i] = uint16_t(std::min(255, left / m.weights[i]));
+                        left -= v[i] * m.weights[i];
+                    }
+                for (int i = 0; i < 9; ++i) {
+                    const int add = std::min(65535 - v[i], left / m.weights[i]);
+                    v[i] = uint16_t(v[i] + add);
+                    left -= add * m.weights[i];
+                }
+                if (left == 0) windows.push_back(v);
+            }
+            std::array<uint16_t, 9> r;
+            for (auto &e : r) e = uint16_t(rng());
+            windows.push_back(r);
+        }
+        Buffer<uint16_t> in(int(windows.size()), 9);
+        for (int i = 0; i < in.width(); ++i)
+            for (int k = 0; k < 9; ++k) in(i, k) = windows[size_t(i)][size_t(k)];
+        Var x("x");
+        std::vector<halideqk::Weighted> terms;
+        for (int k = 0; k < 9; ++k) terms.push_back({in(x, k), m.weights[k]});
+        Func f;
+        f(x) = halideqk::weighted_quotient16(terms, m.c, m.d);
+        f.vectorize(x, 16);
+        Buffer<uint16_t> out = f.realize({in.width()}, kTarget);
+        for (int i = 0; i < in.width(); ++i) {
+            int64_t sum = m.c;
+            for (int k = 0; k < 9; ++k) sum += int64_t(m.weights[k]) * in(i, k);
+            ASSERT_EQ(out(i), sum / m.d) << "window " << i << " by " << m.d;
+        }
+    }
 }
 
 }  // namespace

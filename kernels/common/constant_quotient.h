@@ -5,7 +5,10 @@
 // bound by it.
 #pragma once
 
+#include <cassert>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "Halide.h"
 
@@ -35,6 +38,44 @@ inline Halide::Expr floor_quotient_by(Halide::Expr n, int d) {
     double c = 1.0 / d;
     if (std::fma(c, static_cast<double>(d), -1.0) < 0) c = std::nextafter(c, 1.0);
     return Halide::strict_float(Halide::floor(n * Halide::Expr(c)));
+}
+
+// A weighted sample of weighted_quotient16.
+struct Weighted {
+    Halide::Expr sample;  // uint16
+    int weight;
+};
+
+// floor((Σ w v + c) / d) of 16-bit samples v with small positive weights w,
+// as uint16, without leaving 16-bit lanes.
+//
+// Each sample splits as 256 h + l (h, l below 256).  H = Σ w h and the
+// low-byte sum L = Σ w l fit 16 bits while 255 Σw < 2^16; L is the wrapped
+// 16-bit sum Σ w v less 256 H, which needs no byte masks.  With 256 = k d + r,
+//   floor((256 H + L + c) / d) = k H + floor((r H + L + c) / d),
+// and the last quotient is of a 16-bit number by a constant, which Halide
+// takes as a high multiply.  The bounds below keep r H + L + c and the
+// result inside 16 bits; they hold for every weighted sum of at most 14
+// samples by d >= 9, such as the 3x3 means.
+inline Halide::Expr weighted_quotient16(const std::vector<Weighted> &terms, int c, int d) {
+    using Halide::cast;
+    int total = 0;
+    for (const Weighted &t : terms) total += t.weight;
+    const int k = 256 / d, r = 256 % d;
+    const long maxH = 255L * total, maxRest = r * maxH + maxH + c;
+    assert(maxRest < 65536 && k * maxH + maxRest / d < 65536);
+    (void)maxRest;
+    Halide::Expr high, wrapped;
+    for (const Weighted &t : terms) {
+        const Halide::Expr v = cast<uint16_t>(t.sample);
+        const Halide::Expr h = t.weight == 1 ? v >> 8 : (v >> 8) * cast<uint16_t>(t.weight);
+        const Halide::Expr w = t.weight == 1 ? v : v * cast<uint16_t>(t.weight);
+        high = high.defined() ? high + h : h;
+        wrapped = wrapped.defined() ? wrapped + w : w;
+    }
+    const Halide::Expr low = wrapped - (high << 8);
+    const Halide::Expr rest = (r == 0 ? low : high * cast<uint16_t>(r) + low) + cast<uint16_t>(c);
+    return high * cast<uint16_t>(k) + rest / cast<uint16_t>(d);
 }
 
 }  // namespace halideqk

@@ -2,8 +2,9 @@
 // difference of the source and the destination's previous content.
 //
 // 8-bit and Deep results are exact integer formulas.  Blur runs in lanes of
-// the sample type through halved sums; the others sum in wider lanes (16-bit
-// for 8-bit data, 32-bit for Deep).  Float sums are formed in the order
+// the sample type through halved sums, and Deep blur more through split
+// high- and low-byte sums; the others sum in wider lanes (16-bit for 8-bit
+// data, 32-bit for Deep).  Float sums are formed in the order
 // written, without reassociation or fused multiply-adds.
 #include "kernels/common/constant_quotient.h"
 #include "kernels/filter/filter_window.h"
@@ -55,10 +56,15 @@ Expr BoxFilter(Box op, const W &a) {
         switch (op) {
             case Box::Blur: return BlurInLanes<T>(a);
             case Box::BlurMore: {
+                if constexpr (sizeof(T) == 2) {
+                    return cast<T>(halideqk::weighted_quotient16(
+                        {{a.s(), 2}, {a.up(), 2}, {a.down(), 2}, {a.left(), 2}, {a.right(), 2},
+                         {a(-1, -1), 1}, {a(1, -1), 1}, {a(-1, 1), 1}, {a(1, 1), 1}},
+                        7, 14));
+                }
                 Expr corners = w(a(-1, -1)) + w(a(1, -1)) + w(a(-1, 1)) + w(a(1, 1));
                 Expr v = (w(a.s()) + n4) * 2 + corners + 7;
-                if constexpr (sizeof(T) == 1) return cast<T>(v / 14);  // a 16-bit high multiply
-                return cast<T>(halideqk::floor_quotient_by(v, 14));  // Deep: v < 2^20
+                return cast<T>(v / 14);  // a 16-bit high multiply
             }
             case Box::Sharpen: {
                 // Arithmetic shift: the division rounds towards minus infinity.

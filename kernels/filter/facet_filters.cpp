@@ -56,9 +56,13 @@ Expr FacetOf(Facet op, const W &a) {
         Expr t = halideqk::floor_quotient_by(v, 21);  // V < 2^21
         return cast<T>(clamp(cast<int32_t>(strict_float(sqrt(t))), 0, 255));
     } else {
+        if (op == Facet::Average) {
+            std::vector<halideqk::Weighted> terms;
+            for (int i = 0; i < 9; ++i) terms.push_back({a.at(i), 1});
+            return cast<T>(halideqk::weighted_quotient16(terms, 4, 9));
+        }
         Expr sum = cast<uint32_t>(a.at(0));
         for (int i = 1; i < 9; ++i) sum = sum + cast<uint32_t>(a.at(i));
-        if (op == Facet::Average) return cast<T>(halideqk::floor_quotient_by(sum + 4, 9));  // Σx + 4 < 2^20
         // V reaches 20 * 65535^2 < 2^37, beyond 32 bits.  It is formed in
         // double, where every term is an exact integer.
         Expr squares = cast<double>(0);
