@@ -5,9 +5,8 @@
 // bound by it.
 #pragma once
 
-#include <cassert>
 #include <cmath>
-#include <utility>
+#include <stdexcept>
 #include <vector>
 
 #include "Halide.h"
@@ -54,17 +53,17 @@ struct Weighted {
 // 16-bit sum Σ w v less 256 H, which needs no byte masks.  With 256 = k d + r,
 //   floor((256 H + L + c) / d) = k H + floor((r H + L + c) / d),
 // and the last quotient is of a 16-bit number by a constant, which Halide
-// takes as a high multiply.  The bounds below keep r H + L + c and the
-// result inside 16 bits; they hold for every weighted sum of at most 14
-// samples by d >= 9, such as the 3x3 means.
+// takes as a high multiply.  The generator stops unless r H + L + c and the
+// result stay inside 16 bits for the largest samples; they do for the 3x3
+// means (nine samples by 9, and weights summing to 14 by 14).
 inline Halide::Expr weighted_quotient16(const std::vector<Weighted> &terms, int c, int d) {
     using Halide::cast;
     int total = 0;
     for (const Weighted &t : terms) total += t.weight;
     const int k = 256 / d, r = 256 % d;
     const long maxH = 255L * total, maxRest = r * maxH + maxH + c;
-    assert(maxRest < 65536 && k * maxH + maxRest / d < 65536);
-    (void)maxRest;
+    if (maxRest >= 65536 || k * maxH + maxRest / d >= 65536)
+        throw std::logic_error("weighted_quotient16: the sums leave 16-bit lanes");
     Halide::Expr high, wrapped;
     for (const Weighted &t : terms) {
         const Halide::Expr v = cast<uint16_t>(t.sample);
