@@ -1,6 +1,9 @@
 // Adapter of the blend-if range kernels: one source plane, three colour
 // planes or three plus an alpha plane index a 256-entry table that scales
 // the destination mask in place, optionally limited by an extra mask.
+// Rectangles of at least kStripsFrom rows and columns go to the pipeline
+// that looks the table up a strip at a time; smaller ones to the one that
+// looks each lane up.  Both give the same bytes.
 #pragma once
 
 #include "adapters/buffer_desc.h"
@@ -9,8 +12,10 @@
 
 namespace halideqk::adapters {
 
-template <auto Pipeline>
+template <auto Pipeline, auto StripsPipeline>
 struct BlendRanges {
+    static constexpr int kStripsFrom = 65;
+
     static void run(const u8 *src, u8 *dst, int rows, int columns, int srcRowBytes, int dstRowBytes,
                     sig::RangeTable table, u32, i16) {
         Plain(dst, rows, columns, srcRowBytes, dstRowBytes, table, src);
@@ -40,6 +45,9 @@ struct BlendRanges {
     }
 
 private:
+    static auto Choose(int rows, int columns) {
+        return rows >= kStripsFrom && columns >= kStripsFrom ? StripsPipeline : Pipeline;
+    }
     // Pipeline arguments: the sources, ("mask"), "lookupTable", "dst", then
     // the output bound to dst.  The trailing host arguments are not used.
     template <typename... Src>
@@ -51,7 +59,7 @@ private:
         auto withSources = [&](auto... planes) {
             InPieces([&](const Piece &) {
                 BufferDesc out = d;
-                Pipeline(planes.raw()..., t.raw(), d.raw(), out.raw());
+                Choose(rows, columns)(planes.raw()..., t.raw(), d.raw(), out.raw());
             }, planes..., d);
         };
         withSources(BufferDesc::Plane(src, rows, columns, srcRowBytes)...);
@@ -66,7 +74,7 @@ private:
         auto withSources = [&](auto... planes) {
             InPieces([&](const Piece &) {
                 BufferDesc out = d;
-                Pipeline(planes.raw()..., m.raw(), t.raw(), d.raw(), out.raw());
+                Choose(rows, columns)(planes.raw()..., m.raw(), t.raw(), d.raw(), out.raw());
             }, planes..., m, d);
         };
         withSources(BufferDesc::Plane(src, rows, columns, srcRowBytes)...);

@@ -8,8 +8,16 @@
 //
 // Inputs "src" (or "src1".."src4"), "mask" (A forms), "lookupTable", "dst";
 // the output is bound to the dst memory.
+//
+// Each form is built twice.  The plain pipeline looks each lane up in the
+// table.  The Strips pipeline, which the adapter calls for rectangles of at
+// least 65 rows and columns, looks each 64-row strip's indices up in one
+// call to the plug-in's shuffle-based lookup: Halide 14 takes a vector
+// lookup apart lane by lane, and that call's setup (bounds queries included)
+// would cost more than it saves on a small rectangle.
 #include "kernels/color/color_modes.h"
 #include "kernels/common/blend_math.h"
+#include "kernels/common/byte_lookup.h"
 #include "kernels/common/schedule.h"
 
 namespace {
@@ -56,8 +64,8 @@ struct RangeMask<true> {
     Plane mask{"mask", 2};
 };
 
-template <int Sources, bool Masked>
-class BlendRange : public Generator<BlendRange<Sources, Masked>> {
+template <int Sources, bool Masked, bool Strips>
+class BlendRange : public Generator<BlendRange<Sources, Masked, Strips>> {
 public:
     HALIDEQK_TEMPLATE_GENERATOR(BlendRange);
 
@@ -74,7 +82,16 @@ public:
     void generate() {
         Var x("x"), y("y");
         Expr d = dst(x, y);
-        Expr factor = lookupTable(cast<int32_t>(sources.index(x, y)));
+        Expr columns = dst.dim(0).extent(), rows = dst.dim(1).extent();
+        Expr factor;
+        Func index("index"), lookedUp;
+        if constexpr (Strips) {
+            index(x, y) = cast<uint8_t>(sources.index(x, y));
+            lookedUp = halideqk::byte_lookup_rows(this->get_target(), index, lookupTable, x, y);
+            factor = lookedUp(x, y);
+        } else {
+            factor = lookupTable(cast<int32_t>(sources.index(x, y)));
+        }
         if constexpr (Masked) {
             Expr removed = mul255(cast<uint8_t>(255 - factor), d);
             output(x, y) = cast<uint8_t>(d - mul255(extra.mask(x, y), removed));
@@ -82,17 +99,34 @@ public:
             output(x, y) = mul255(factor, d);
         }
         lookupTable.dim(0).set_min(0);
-        halideqk::schedule_rows_of<uint8_t>(this->get_target(), output, x, y, dst.dim(0).extent(),
-                                            dst.dim(1).extent());
+
+        const int lanes = this->get_target().natural_vector_size(UInt(8));
+        if constexpr (Strips) {
+            // Each strip's indices are looked up in one call, then used.
+            Var yo("yo"), yi("yi");
+            output.split(y, yo, yi, halideqk::kStripRows, TailStrategy::GuardWithIf)
+                .parallel(yo)
+                .vectorize(x, lanes, TailStrategy::GuardWithIf);
+            index.compute_at(output, yo).vectorize(x, lanes, TailStrategy::GuardWithIf);
+            lookedUp.compute_at(output, yo);
+        } else {
+            halideqk::schedule_rows(output, x, y, columns, rows, lanes);
+        }
     }
 };
 
-using BlendRange1 = BlendRange<1, false>;
-using BlendRange3 = BlendRange<3, false>;
-using BlendRange4 = BlendRange<4, false>;
-using BlendRange1A = BlendRange<1, true>;
-using BlendRange3A = BlendRange<3, true>;
-using BlendRange4A = BlendRange<4, true>;
+using BlendRange1 = BlendRange<1, false, false>;
+using BlendRange3 = BlendRange<3, false, false>;
+using BlendRange4 = BlendRange<4, false, false>;
+using BlendRange1A = BlendRange<1, true, false>;
+using BlendRange3A = BlendRange<3, true, false>;
+using BlendRange4A = BlendRange<4, true, false>;
+using BlendRange1Strips = BlendRange<1, false, true>;
+using BlendRange3Strips = BlendRange<3, false, true>;
+using BlendRange4Strips = BlendRange<4, false, true>;
+using BlendRange1AStrips = BlendRange<1, true, true>;
+using BlendRange3AStrips = BlendRange<3, true, true>;
+using BlendRange4AStrips = BlendRange<4, true, true>;
 
 }  // namespace
 
@@ -102,3 +136,9 @@ HALIDE_REGISTER_GENERATOR(BlendRange4, BlendRange4)
 HALIDE_REGISTER_GENERATOR(BlendRange1A, BlendRange1A)
 HALIDE_REGISTER_GENERATOR(BlendRange3A, BlendRange3A)
 HALIDE_REGISTER_GENERATOR(BlendRange4A, BlendRange4A)
+HALIDE_REGISTER_GENERATOR(BlendRange1Strips, BlendRange1Strips)
+HALIDE_REGISTER_GENERATOR(BlendRange3Strips, BlendRange3Strips)
+HALIDE_REGISTER_GENERATOR(BlendRange4Strips, BlendRange4Strips)
+HALIDE_REGISTER_GENERATOR(BlendRange1AStrips, BlendRange1AStrips)
+HALIDE_REGISTER_GENERATOR(BlendRange3AStrips, BlendRange3AStrips)
+HALIDE_REGISTER_GENERATOR(BlendRange4AStrips, BlendRange4AStrips)
