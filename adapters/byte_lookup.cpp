@@ -1,5 +1,6 @@
 // The pipelines' byte-table lookup stage: out(x, y) = table[index(x, y)] for
-// a 256-entry table, one call per row of a strip.
+// a 256-entry table, over the region Halide asks for (a 64-row strip of the
+// blend-if ranges), row by row.
 //
 // Halide 14 looks a vector up in a table one lane at a time (an extract, a
 // load and an insert per byte).  Here each sixteen-byte piece of the table
@@ -136,7 +137,8 @@ __attribute__((target("avx512f,avx512bw"))) int RowAvx512(const uint8_t *in, uin
     for (int j = 0; j < 8; ++j) {
         // The masked form: the plain one starts from an undefined register,
         // which GCC reports as used uninitialised.
-        lo[j] = _mm512_maskz_broadcast_i32x4(0xFFFF, _mm_load_si128(reinterpret_cast<const __m128i *>(p.bytes + 16 * j)));
+        lo[j] = _mm512_maskz_broadcast_i32x4(
+            0xFFFF, _mm_load_si128(reinterpret_cast<const __m128i *>(p.bytes + 16 * j)));
         hi[j] = _mm512_maskz_broadcast_i32x4(
             0xFFFF, _mm_load_si128(reinterpret_cast<const __m128i *>(p.bytes + 16 * (8 + j))));
     }

@@ -1,14 +1,14 @@
-// A stage that looks a byte plane up in a 256-entry byte table one row at a
-// time, through the plug-in's shuffle-based lookup (adapters/byte_lookup.cpp)
-// for the generator's target.  Halide's own lookup of a vector takes each
-// lane apart.
+// A stage that looks a byte plane up in a 256-entry byte table, one call for
+// the whole region it is computed over, through the plug-in's shuffle-based
+// lookup (adapters/byte_lookup.cpp) for the generator's target.  Halide's
+// own lookup of a vector takes each lane apart.
 #pragma once
 
 #include "Halide.h"
 
 namespace halideqk {
 
-inline Halide::Func byte_lookup_rows(const Halide::Target &target, const Halide::Func &index,
+inline Halide::Func byte_lookup_stage(const Halide::Target &target, const Halide::Func &index,
                                      const Halide::ExternFuncArgument &table, const Halide::Var &x,
                                      const Halide::Var &y) {
     const char *name = target.has_feature(Halide::Target::AVX512_Skylake) ? "halideqk_lookup_bytes_avx512"

@@ -87,7 +87,7 @@ public:
         Func index("index"), lookedUp;
         if constexpr (Strips) {
             index(x, y) = cast<uint8_t>(sources.index(x, y));
-            lookedUp = halideqk::byte_lookup_rows(this->get_target(), index, lookupTable, x, y);
+            lookedUp = halideqk::byte_lookup_stage(this->get_target(), index, lookupTable, x, y);
             factor = lookedUp(x, y);
         } else {
             factor = lookupTable(cast<int32_t>(sources.index(x, y)));
