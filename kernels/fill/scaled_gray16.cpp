@@ -42,7 +42,8 @@ public:
         // exactly targetMax (sourceMax / 2 < sourceMax), so the fast path
         // needs no select; the exact path selects targetMax itself.
         Expr limit = cast<uint16_t>(clamp(sourceMax, 0, 65535));
-        Expr vv = cast<int32_t>(min(src(x, y), limit));
+        Expr narrow = min(src(x, y), limit);
+        Expr vv = cast<int32_t>(narrow);
         Expr half = sourceMax / 2;  // sourceMax >= 1, so floor and truncation agree
 
         // Fast path: double precision, two operations per sample.
@@ -60,7 +61,6 @@ public:
                     cast<int64_t>(sourceMax) * cast<int64_t>(targetMax) <= Expr(int64_t(1) << 40);
         Expr scaled = select(fits, quick, exact);
 
-        Expr narrow = min(src(x, y), limit);
         Expr toProgram = sourceMax == 65535 && targetMax == 32768;
         Expr toFile = sourceMax == 32768 && targetMax == 65535;
         Expr halved = Internal::rounding_halving_add(narrow, cast<uint16_t>(0));
