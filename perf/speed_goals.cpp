@@ -21,6 +21,11 @@ int SpeedGoals::memoryBoundBelowGoal() const {
                              [](const MemoryBoundRow &r) { return !r.meetsGoal(); }));
 }
 
+int SpeedGoals::slowerBeyondAllowance() const {
+    return int(std::count_if(slowerThanHost.begin(), slowerThanHost.end(),
+                             [](const SlowerRow &r) { return r.beyondAllowance(); }));
+}
+
 SpeedGoals EvaluateSpeedGoals(const SpeedReport &speed, const PeerReport *peers) {
     SpeedGoals goals;
     for (const SpeedRow &r : speed.rows) {
@@ -103,10 +108,11 @@ void PrintSpeedGoals(std::FILE *out, const SpeedGoals &g) {
         for (const ComputeBoundRow &r : g.belowScaling)
             std::fprintf(out, "  below: %-34s %-10s %.2fx\n", r.name.c_str(), r.shape.c_str(), r.scaling);
     }
-    std::fprintf(out, "slower than the host: %zu of %d calls timed\n", g.slowerThanHost.size(), g.rowsTimed);
+    std::fprintf(out, "slower than the host: %zu of %d calls timed, %d of them by more than %.0f ns\n",
+                 g.slowerThanHost.size(), g.rowsTimed, g.slowerBeyondAllowance(), kSlowerAllowance * 1e9);
     for (const SlowerRow &r : g.slowerThanHost)
-        std::fprintf(out, "  slower: %-34s %-10s host %.2f us, ours %.2f us\n", r.name.c_str(), r.shape.c_str(),
-                     r.host * 1e6, r.ours * 1e6);
+        std::fprintf(out, "  slower: %-34s %-10s host %.2f us, ours %.2f us%s\n", r.name.c_str(), r.shape.c_str(),
+                     r.host * 1e6, r.ours * 1e6, r.beyondAllowance() ? "  (beyond the allowance)" : "");
     std::fprintf(out, "slower than a peer: %zu of %d peers timed\n", g.peerFaster.size(), g.peersTimed);
     for (const PeerRow *p : g.peerFaster)
         std::fprintf(out, "  slower: %-34s than %s %s, %.2fx\n", p->routine.c_str(), p->library.c_str(),

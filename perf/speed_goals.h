@@ -2,7 +2,8 @@
 // routines run from memory at less than 90% of memcpy's bandwidth, which
 // routines bound by arithmetic reach less than 10x the host (and less than
 // 80% of memcpy) or scale by less than 1.8x from one worker to the default
-// workers, which calls are slower than the host's own routine, and which
+// workers, which calls are slower than the host's own routine (and which of
+// those by more than the 20 ns a small call is allowed), and which
 // peers are faster.
 // Drawn from the tables' rows, so the report states it in the same run.
 #pragma once
@@ -20,6 +21,9 @@ inline constexpr double kMemoryGoal = 0.9;
 inline constexpr double kSpeedupGoal = 10;         // over the host, bound by arithmetic
 inline constexpr double kHostCappedMemoryGoal = 0.8;  // ... or this share of memcpy
 inline constexpr double kScalingGoal = 1.8;        // one worker over the default workers
+// A call may take this much longer than the host's routine: at 8x8 the
+// fixed cost of describing buffers and entering a pipeline stays.
+inline constexpr double kSlowerAllowance = 20e-9;  // seconds
 
 // A routine whose data comes from memory at the largest size.  It counts as
 // bound by memory when, with its data in cache (the size before the
@@ -36,6 +40,7 @@ struct MemoryBoundRow {
 struct SlowerRow {
     std::string name, shape;
     double host = 0, ours = 0;  // seconds
+    bool beyondAllowance() const { return ours - host > kSlowerAllowance; }
 };
 
 // A routine bound by arithmetic that misses a goal at one size.
@@ -52,13 +57,14 @@ struct SpeedGoals {
     std::vector<ComputeBoundRow> belowScaling;  // at the two largest sizes, one worker measured
     int scalingTimed = 0;                       // rows of those with one worker measured
     int rowsTimed = 0;                        // speed rows compared with the host
-    std::vector<SlowerRow> slowerThanHost;
+    std::vector<SlowerRow> slowerThanHost;      // by any margin
     int peersTimed = 0;
     std::vector<const PeerRow *> peerFaster;  // rows of the peer report given
 
     // False when no size ran from memory (quick mode): nothing was classified.
     bool memoryMeasured() const { return !memoryBound.empty() || computeBound > 0; }
     int memoryBoundBelowGoal() const;
+    int slowerBeyondAllowance() const;  // of slowerThanHost, the goal's misses
 };
 
 // Classifies the rows of `speed`; `peers` may be null.  The answer refers

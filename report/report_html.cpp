@@ -96,7 +96,8 @@ std::string RenderSpeedGoals(const perf::SpeedGoals &g) {
         h += "</li>\n";
     }
     h += "<li>Slower than the host's routine: " + std::to_string(g.slowerThanHost.size()) + " of " +
-         std::to_string(g.rowsTimed) + " calls timed" + verdict(g.slowerThanHost.size()) + ".";
+         std::to_string(g.rowsTimed) + " calls timed; by more than " + Fixed(perf::kSlowerAllowance * 1e9, 0) +
+         " ns: " + std::to_string(g.slowerBeyondAllowance()) + verdict(g.slowerBeyondAllowance()) + ".";
     if (!g.slowerThanHost.empty()) {
         std::string slower;
         for (const perf::SlowerRow &r : g.slowerThanHost)

@@ -108,6 +108,13 @@ TEST(SpeedGoals, SlowerCallsAndFasterPeersAreListedAndReported) {
     ASSERT_EQ(g.slowerThanHost.size(), 1u);  // Heavy at 8x8: 0.2 us against the host's 0.1
     EXPECT_EQ(g.slowerThanHost[0].name, "Heavy");
     EXPECT_EQ(g.slowerThanHost[0].shape, "8x8");
+    EXPECT_EQ(g.slowerBeyondAllowance(), 1);  // by 100 ns
+    perf::SpeedReport near = s;
+    for (perf::SpeedRow &r : near.rows)
+        if (r.name == "Heavy" && r.rows == 8) r.avx2 = r.host + 15e-9;
+    const perf::SpeedGoals within = perf::EvaluateSpeedGoals(near, nullptr);
+    EXPECT_EQ(within.slowerThanHost.size(), 1u);
+    EXPECT_EQ(within.slowerBeyondAllowance(), 0) << "15 ns slower is within the allowance";
     EXPECT_EQ(g.peersTimed, 2);
     ASSERT_EQ(g.peerFaster.size(), 1u);
     EXPECT_EQ(g.peerFaster[0]->routine, "Heavy");
