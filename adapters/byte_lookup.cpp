@@ -11,8 +11,8 @@
 // of 128 and up take the same chain over the upper half, on the index with
 // its top bit flipped, and the index's top bit chooses between the two.
 //
-// Called by Halide as an extern stage: a bounds query (a null index or
-// table) is answered with the output's region and the whole table.
+// Called by Halide as an extern stage: a bounds query (a null index, table
+// or output) is answered with the output's region and the whole table.
 #include <immintrin.h>
 
 #include <cstdint>
@@ -29,9 +29,11 @@ struct Pieces {
     alignas(16) uint8_t bytes[2 * 8 * 16];
 };
 
-// Answers a bounds query and reports whether it was one.
+// Answers a bounds query and reports whether it was one.  An index that is
+// an input plane of the pipeline, not a stage, reaches the query with its
+// memory; only the output's missing memory then marks the query.
 bool AnswerQuery(halide_buffer_t *index, halide_buffer_t *table, const halide_buffer_t *out) {
-    bool query = false;
+    bool query = out->is_bounds_query();
     if (index->is_bounds_query()) {
         for (int d = 0; d < out->dimensions && d < index->dimensions; ++d) {
             index->dim[d].min = out->dim[d].min;
