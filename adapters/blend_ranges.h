@@ -3,19 +3,18 @@
 // the destination mask in place, optionally limited by an extra mask.
 // Rectangles of at least kStripsFrom rows and columns go to the pipeline
 // that looks the table up a strip at a time; smaller ones to the one that
-// looks each lane up.  Both give the same bytes.
+// looks each lane up (adapters/strips.h).
 #pragma once
 
 #include "adapters/buffer_desc.h"
 #include "adapters/pieces.h"
 #include "adapters/signatures.h"
+#include "adapters/strips.h"
 
 namespace halideqk::adapters {
 
 template <auto Pipeline, auto StripsPipeline>
 struct BlendRanges {
-    static constexpr int kStripsFrom = 65;
-
     static void run(const u8 *src, u8 *dst, int rows, int columns, int srcRowBytes, int dstRowBytes,
                     sig::RangeTable table, u32, i16) {
         Plain(dst, rows, columns, srcRowBytes, dstRowBytes, table, src);
@@ -45,9 +44,7 @@ struct BlendRanges {
     }
 
 private:
-    static auto Choose(int rows, int columns) {
-        return rows >= kStripsFrom && columns >= kStripsFrom ? StripsPipeline : Pipeline;
-    }
+    static auto Choose(int rows, int columns) { return ChooseStrips<Pipeline, StripsPipeline>(rows, columns); }
     // Pipeline arguments: the sources, ("mask"), "lookupTable", "dst", then
     // the output bound to dst.  The trailing host arguments are not used.
     template <typename... Src>

@@ -12,9 +12,10 @@
 // Each form is built twice.  The plain pipeline looks each lane up in the
 // table.  The Strips pipeline, which the adapter calls for rectangles of at
 // least 65 rows and columns, looks each 64-row strip's indices up in one
-// call to the plug-in's shuffle-based lookup: Halide 14 takes a vector
-// lookup apart lane by lane, and that call's setup (bounds queries included)
-// would cost more than it saves on a small rectangle.
+// call to the plug-in's shuffle-based lookup (where that pays: not for the
+// plain forms of the SSE4.1 set): Halide 14 takes a vector lookup apart lane by lane, and that
+// call's setup (bounds queries included) would cost more than it saves on a
+// small rectangle.
 #include "kernels/color/color_modes.h"
 #include "kernels/common/blend_math.h"
 #include "kernels/common/byte_lookup.h"
@@ -85,7 +86,12 @@ public:
         Expr columns = dst.dim(0).extent(), rows = dst.dim(1).extent();
         Expr factor;
         Func index("index"), lookedUp;
-        if constexpr (Strips) {
+        // With SSE4.1 the stage pays only in the masked forms, whose per-lane
+        // pipelines also take the mask's arithmetic apart around each lookup
+        // (4096x4096: 3A 5,785 -> 4,964 us, 4A 7,076 -> 5,523); the plain
+        // forms are faster per lane there (1: 3,475 -> 2,430 us).
+        const bool stage = Strips && (Masked || halideqk::byte_lookup_pays(this->get_target()));
+        if (stage) {
             index(x, y) = cast<uint8_t>(sources.index(x, y));
             lookedUp = halideqk::byte_lookup_stage(this->get_target(), index, lookupTable, x, y);
             factor = lookedUp(x, y);
@@ -101,12 +107,9 @@ public:
         lookupTable.dim(0).set_min(0);
 
         const int lanes = this->get_target().natural_vector_size(UInt(8));
-        if constexpr (Strips) {
+        if (stage) {
             // Each strip's indices are looked up in one call, then used.
-            Var yo("yo"), yi("yi");
-            output.split(y, yo, yi, halideqk::kStripRows, TailStrategy::GuardWithIf)
-                .parallel(yo)
-                .vectorize(x, lanes, TailStrategy::GuardWithIf);
+            const Var yo = halideqk::schedule_strips(output, x, y, lanes);
             index.compute_at(output, yo).vectorize(x, lanes, TailStrategy::GuardWithIf);
             lookedUp.compute_at(output, yo);
         } else {

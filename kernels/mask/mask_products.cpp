@@ -1,6 +1,7 @@
 // Masks scaled, multiplied, combined and merged: one plane written from the
 // rounded products of up to three planes and a scalar.  In-place kernels read
 // "dst" and write it again as the output.
+#include "kernels/common/byte_lookup.h"
 #include "kernels/common/schedule.h"
 #include "kernels/mask/mask_depth.h"
 
@@ -25,9 +26,14 @@ public:
     }
 };
 
-// dst <- d + dodgeDelta[d] * m, the midtone dodge of d under the mask.
-class DodgeMidtones : public Generator<DodgeMidtones> {
+// dst <- d + dodgeDelta[d] * m, the midtone dodge of d under the mask.  The
+// Strips form looks each 64-row strip of dst up in the table in one call
+// (kernels/common/byte_lookup.h); the plain form looks up each lane.
+template <bool Strips>
+class DodgeMidtones : public Generator<DodgeMidtones<Strips>> {
 public:
+    HALIDEQK_TEMPLATE_GENERATOR(DodgeMidtones);
+
     Input<Buffer<uint8_t>> dst{"dst", 2};
     Input<Buffer<uint8_t>> mask{"mask", 2};
     Input<Buffer<uint8_t>> dodgeDelta{"dodgeDelta", 1};
@@ -36,8 +42,17 @@ public:
     void generate() {
         Var x("x"), y("y");
         Expr d = dst(x, y);
-        output(x, y) = cast<uint8_t>(d + mul255(dodgeDelta(cast<int32_t>(d)), mask(x, y)));
-        halideqk::schedule_rows_of<uint8_t>(get_target(), output, x, y, dst.dim(0).extent(), dst.dim(1).extent());
+        const Target target = this->get_target();
+        const int lanes = target.natural_vector_size(UInt(8));
+        if (Strips && halideqk::byte_lookup_pays(target)) {
+            Func delta = halideqk::byte_lookup_stage(target, dst, dodgeDelta, x, y);
+            output(x, y) = cast<uint8_t>(d + mul255(delta(x, y), mask(x, y)));
+            dodgeDelta.dim(0).set_min(0);
+            delta.compute_at(output, halideqk::schedule_strips(output, x, y, lanes));
+        } else {
+            output(x, y) = cast<uint8_t>(d + mul255(dodgeDelta(cast<int32_t>(d)), mask(x, y)));
+            halideqk::schedule_rows(output, x, y, dst.dim(0).extent(), dst.dim(1).extent(), lanes);
+        }
     }
 };
 
@@ -168,7 +183,8 @@ public:
 }  // namespace
 
 HALIDE_REGISTER_GENERATOR(AdjustOpacity, AdjustOpacity)
-HALIDE_REGISTER_GENERATOR(DodgeMidtones, DodgeMidtones)
+HALIDE_REGISTER_GENERATOR(DodgeMidtones<false>, DodgeMidtones)
+HALIDE_REGISTER_GENERATOR(DodgeMidtones<true>, DodgeMidtonesStrips)
 HALIDE_REGISTER_GENERATOR(CombineMasks<uint8_t>, CombineMasks)
 HALIDE_REGISTER_GENERATOR(CombineMasks<uint16_t>, CombineMasksDeep)
 HALIDE_REGISTER_GENERATOR(OverlapRect<uint8_t>, OverlapRect)
