@@ -1,19 +1,17 @@
 // Adapter of the blend-if range kernels: one source plane, three colour
 // planes or three plus an alpha plane index a 256-entry table that scales
 // the destination mask in place, optionally limited by an extra mask.
-// Rectangles of at least kStripsFrom rows and columns go to the pipeline
-// that looks the table up a strip at a time; smaller ones to the one that
-// looks each lane up (adapters/strips.h).
+// Each form's pipeline is a pair (adapters/strips.h): large rectangles look
+// the table up a strip at a time, small ones each lane.
 #pragma once
 
 #include "adapters/buffer_desc.h"
 #include "adapters/pieces.h"
 #include "adapters/signatures.h"
-#include "adapters/strips.h"
 
 namespace halideqk::adapters {
 
-template <auto Pipeline, auto StripsPipeline>
+template <auto Pipeline>
 struct BlendRanges {
     static void run(const u8 *src, u8 *dst, int rows, int columns, int srcRowBytes, int dstRowBytes,
                     sig::RangeTable table, u32, i16) {
@@ -44,7 +42,6 @@ struct BlendRanges {
     }
 
 private:
-    static auto Choose(int rows, int columns) { return ChooseStrips<Pipeline, StripsPipeline>(rows, columns); }
     // Pipeline arguments: the sources, ("mask"), "lookupTable", "dst", then
     // the output bound to dst.  The trailing host arguments are not used.
     template <typename... Src>
@@ -56,7 +53,7 @@ private:
         auto withSources = [&](auto... planes) {
             InPieces([&](const Piece &) {
                 BufferDesc out = d;
-                Choose(rows, columns)(planes.raw()..., t.raw(), d.raw(), out.raw());
+                Pipeline(planes.raw()..., t.raw(), d.raw(), out.raw());
             }, planes..., d);
         };
         withSources(BufferDesc::Plane(src, rows, columns, srcRowBytes)...);
@@ -71,7 +68,7 @@ private:
         auto withSources = [&](auto... planes) {
             InPieces([&](const Piece &) {
                 BufferDesc out = d;
-                Choose(rows, columns)(planes.raw()..., m.raw(), t.raw(), d.raw(), out.raw());
+                Pipeline(planes.raw()..., m.raw(), t.raw(), d.raw(), out.raw());
             }, planes..., m, d);
         };
         withSources(BufferDesc::Plane(src, rows, columns, srcRowBytes)...);

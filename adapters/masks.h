@@ -5,7 +5,6 @@
 
 #include "adapters/buffer_desc.h"
 #include "adapters/pieces.h"
-#include "adapters/strips.h"
 #include "adapters/opaque_mask.h"
 #include "adapters/signatures.h"
 #include "frame/noise.h"
@@ -96,9 +95,8 @@ struct ScaleMask {
 };
 
 // (dst, mask, rows, columns, dstRowBytes, maskRowBytes): dst dodged in place
-// through the "dodgeDelta" table, large rectangles a strip at a time
-// (adapters/strips.h).
-template <auto Pipeline, auto StripsPipeline>
+// through the "dodgeDelta" table.
+template <auto Pipeline>
 struct DodgeInPlace {
     static void run(u8 *dst, const u8 *mask, int rows, int columns, int dstRowBytes, int maskRowBytes) {
         if (Empty(rows, columns)) return;
@@ -107,7 +105,7 @@ struct DodgeInPlace {
         BufferDesc table = BufferDesc::Run(DodgeDelta(), 256);
         InPieces([&](const Piece &) {
             BufferDesc out = d;
-            ChooseStrips<Pipeline, StripsPipeline>(rows, columns)(d.raw(), m.raw(), table.raw(), out.raw());
+            Pipeline(d.raw(), m.raw(), table.raw(), out.raw());
         }, d, m);
     }
 };
