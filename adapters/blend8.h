@@ -100,8 +100,12 @@ struct Blend8Tone {
     static void run(const Blend8Parameters *p) {
         if (!Runnable(p)) return;
         Blend8Buffers b(*p);
-        const auto pipeline = p->mask ? Plain : Solid;
-        b.inPieces([&] { pipeline(b.dst(), b.mask(), b.opacity(), Table::describe().raw(), b.out()); });
+        b.inPieces([&] {
+            if (p->mask)
+                Plain(b.dst(), b.mask(), b.opacity(), Table::describe().raw(), b.out());
+            else
+                Solid(b.dst(), b.mask(), b.opacity(), Table::describe().raw(), b.out());
+        });
     }
 };
 

@@ -12,8 +12,11 @@
 // burnDelta[d] is (d * (255 - d) + 127) / 255, so BurnInMidtones computes it
 // in the lanes rather than loading it one lane at a time; the delta tables'
 // test checks it against the table at every value.  dodgeDelta has a square
-// root in it, and its lanes are no faster than the lookups.
+// root in it, and its lanes are no faster than the lookups; so the plain
+// DodgeMidtones has a Strips twin for rectangles of at least 65 rows and
+// columns, which looks d up a strip at a time (kernels/common/byte_lookup.h).
 #include "kernels/common/blend_math.h"
+#include "kernels/common/byte_lookup.h"
 #include "kernels/common/schedule.h"
 
 namespace {
@@ -25,6 +28,7 @@ using halideqk::mul255;
 // below gives its formula.
 enum class Tool {
 #define QK_BLEND8_TONE(Name, ToolName, Slots, Table) ToolName,
+#define QK_BLEND8_TONE_LOOKUP(Name, ToolName, Slots, Table) ToolName,
 #include "kernels/blend/blend8_routines.def"
 };
 
@@ -95,6 +99,13 @@ public:
                 toned.compute_root().bound(i, 0, 256);
                 output(x, y) = toned(cast<int32_t>(d));
             }
+        } else if (Traits::kStrips && halideqk::byte_lookup_pays(this->get_target())) {
+            // Each 64-row strip of d is looked up in one call.
+            Func looked = halideqk::byte_lookup_stage(this->get_target(), dst, table, x, y);
+            output(x, y) = Toned(Traits::kTool, d, mul255(mask(x, y), opacity), [&](Expr) { return looked(x, y); });
+            const int lanes = this->get_target().natural_vector_size(UInt(8));
+            looked.compute_at(output, halideqk::schedule_strips(output, x, y, lanes));
+            return;
         } else {
             output(x, y) = Toned(Traits::kTool, d, mul255(mask(x, y), opacity), lookup);
         }
@@ -105,11 +116,12 @@ public:
 
 }  // namespace
 
-#define QK_TONAL_VARIANT(Name, ToolName, TableType, Variant, MaskDims) \
+#define QK_TONAL_VARIANT(Name, ToolName, TableType, Variant, MaskDims, Strips) \
     namespace {                                                        \
     struct Name##Variant##Traits {                                     \
         static constexpr Tool kTool = Tool::ToolName;                  \
         static constexpr int kMaskDims = MaskDims;                     \
+        static constexpr bool kStrips = Strips;                        \
         using Table = TableType;                                       \
         static constexpr const char *kOutput = #Name "_output";        \
     };                                                                 \
@@ -117,8 +129,12 @@ public:
     }                                                                  \
     HALIDE_REGISTER_GENERATOR(Name##Variant, Name##Variant)
 
-// The two variants of each QK_BLEND8_TONE row of blend8_routines.def.
-#define QK_BLEND8_TONE(Name, ToolName, Slots, Table)   \
-    QK_TONAL_VARIANT(Name, ToolName, Table, , 2)       \
-    QK_TONAL_VARIANT(Name, ToolName, Table, Solid, 0)
+// The two variants of each QK_BLEND8_TONE row of blend8_routines.def, and
+// the Strips twin of a QK_BLEND8_TONE_LOOKUP row's plain variant.
+#define QK_BLEND8_TONE(Name, ToolName, Slots, Table)          \
+    QK_TONAL_VARIANT(Name, ToolName, Table, , 2, false)       \
+    QK_TONAL_VARIANT(Name, ToolName, Table, Solid, 0, false)
+#define QK_BLEND8_TONE_LOOKUP(Name, ToolName, Slots, Table) \
+    QK_BLEND8_TONE(Name, ToolName, Slots, Table)            \
+    QK_TONAL_VARIANT(Name, ToolName, Table, Strips, 2, true)
 #include "kernels/blend/blend8_routines.def"
