@@ -1,12 +1,12 @@
 // Pipeline calls that first prove their buffers.
 //
-// The pipelines are built without Halide's argument checks: those cost a
-// small call more than the host's own loop, and the adapters build every
-// buffer a pipeline needs.  A buffer described wrongly would then be read or
-// written past its memory instead of failing.  So the sanitizer tree, where
-// the fuzzers run, calls every pipeline through CheckedCall, which checks
-// what Halide would have checked and aborts with the pipeline's name and the
-// buffer's if anything is wrong:
+// Every buffer an adapter builds must satisfy its pipeline: Halide's own
+// argument checks abort the host's process otherwise, and a pipeline built
+// without them would read or write past the memory.  So the sanitizer tree,
+// where the fuzzers run, calls every pipeline through CheckedCall, which
+// checks what Halide checks, before the pipeline does and independently of
+// how it was built, and aborts with the pipeline's name and the buffer's if
+// anything is wrong:
 //   - every buffer exists, with the type and dimensions the pipeline
 //     declares, and a memory address;
 //   - every input buffer covers the region the pipeline reads from it, as
@@ -15,11 +15,8 @@
 //     elements (each dimension's extent times stride, and the element count).
 #pragma once
 
-#include <cstdint>
-#include <cstdio>
-#include <cstdlib>
+#include <cstddef>
 #include <cstring>
-#include <type_traits>
 #include <utility>
 
 #include "HalideRuntime.h"

@@ -20,16 +20,11 @@
 # tree's pipeline libraries, headers and runtime instead of generating its
 # own.  The thread-sanitizer tree builds its own, with Halide's tsan feature.
 
-# Every set leaves out Halide's argument checks (no_asserts).  On a call of
-# 8x8 they took longer than the host's whole loop: a pipeline of ten buffers
-# spent about 1,100 of its 1,650 instructions at 1x1 checking them.  The
-# adapters build every buffer a pipeline needs, and the sanitizer tree checks
-# each call's buffers before making it (HALIDEQK_CHECK_BUFFERS).
-set(HALIDEQK_TARGET_sse41 x86-64-linux-sse41-no_asserts)
-set(HALIDEQK_TARGET_avx2 x86-64-linux-avx-avx2-fma-f16c-sse41-no_asserts)
+set(HALIDEQK_TARGET_sse41 x86-64-linux-sse41)
+set(HALIDEQK_TARGET_avx2 x86-64-linux-avx-avx2-fma-f16c-sse41)
 # AVX-512 F, CD, BW, DQ and VL (Skylake-SP and later, Zen 4), as start-up
 # checks for them.
-set(HALIDEQK_TARGET_avx512 x86-64-linux-avx-avx2-fma-f16c-sse41-avx512-avx512_skylake-no_asserts)
+set(HALIDEQK_TARGET_avx512 x86-64-linux-avx-avx2-fma-f16c-sse41-avx512-avx512_skylake)
 set(HALIDEQK_SETS sse41 avx2 avx512)
 # Under the thread sanitizer the runtime's thread pool and locks must tell it
 # about their synchronisation, or every pipeline call looks like a race.
