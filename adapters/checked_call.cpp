@@ -1,5 +1,9 @@
 #include "adapters/checked_call.h"
 
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
 namespace halideqk::checked_call {
 
 namespace {

@@ -8,6 +8,8 @@
 // in every pipeline; a call in pieces chooses for each piece.
 #pragma once
 
+#include <tuple>
+
 #include "HalideRuntime.h"
 
 namespace halideqk::adapters {
@@ -20,7 +22,7 @@ struct ByStrips;
 template <typename... A, int (*Plain)(A...), int (*Strips)(A...)>
 struct ByStrips<Plain, Strips> {
     static int call(A... a) {
-        const halide_buffer_t *out = (..., a);
+        const halide_buffer_t *out = std::get<sizeof...(A) - 1>(std::forward_as_tuple(a...));
         const bool large =
             out->dimensions > 1 && out->dim[0].extent >= kStripsFrom && out->dim[1].extent >= kStripsFrom;
         return (large ? Strips : Plain)(a...);

@@ -8,11 +8,6 @@
 
 namespace halideqk {
 
-// `index` is a stage or an input plane of bytes.  A pipeline that uses the
-// stage is built twice: a Strips pipeline computes it once per 64-row strip
-// (schedule_strips) and serves rectangles of at least 65 rows and columns; a
-// plain one looks each lane up and serves the rest, whose few rows would not
-// repay the call's setup.
 // Whether the stage is faster than Halide's own lookup for the target, where
 // the lookup is all a sample does.  With 16-byte vectors its shuffle chain
 // (eight shuffles, subtractions and xors per half) costs about what sixteen
@@ -23,6 +18,11 @@ inline bool byte_lookup_pays(const Halide::Target &target) {
     return target.has_feature(Halide::Target::AVX2);
 }
 
+// `index` is a stage or an input plane of bytes.  A pipeline that uses the
+// stage is built twice: a Strips pipeline computes it once per 64-row strip
+// (schedule_strips) and serves rectangles of at least 65 rows and columns; a
+// plain one looks each lane up and serves the rest, whose few rows would not
+// repay the call's setup.
 inline Halide::Func byte_lookup_stage(const Halide::Target &target, const Halide::ExternFuncArgument &index,
                                      const Halide::ExternFuncArgument &table, const Halide::Var &x,
                                      const Halide::Var &y) {
