@@ -108,12 +108,8 @@ void cross_outputs(const Halide::Target &target, Halide::Func output, Halide::Fu
     const int lanes = target.natural_vector_size(Halide::type_of<T>());
     output(x, y) = values;
     schedule_rows(output, x, y, columns, rows, lanes);
-    planes.compute_at(output, x);
-    vectorize_as_rows(planes, x, columns, lanes);
-    for (Halide::Func f : shared) {
-        f.compute_at(output, x);
-        vectorize_as_rows(f, x, columns, lanes);
-    }
+    compute_per_vector(planes, output, x, columns, lanes);
+    for (Halide::Func f : shared) compute_per_vector(f, output, x, columns, lanes);
 }
 
 }  // namespace halideqk

@@ -103,8 +103,7 @@ public:
         // have the output's extents.
         const int lanes = this->get_target().natural_vector_size(type_of<T>());
         halideqk::schedule_rows(output, x, y, dst1.dim(0).extent(), dst1.dim(1).extent(), lanes);
-        colour.compute_at(output, x);
-        halideqk::vectorize_as_rows(colour, x, dst1.dim(0).extent(), lanes);
+        halideqk::compute_per_vector(colour, output, x, dst1.dim(0).extent(), lanes);
     }
 };
 

@@ -119,8 +119,7 @@ public:
         lightMap2.dim(0).set_min(0);
         const int lanes = this->get_target().natural_vector_size(Int(32)) * 2;
         halideqk::schedule_rows(output, x, y, dst1.dim(0).extent(), dst1.dim(1).extent(), lanes);
-        result.compute_at(output, x);
-        halideqk::vectorize_as_rows(result, x, dst1.dim(0).extent(), lanes);
+        halideqk::compute_per_vector(result, output, x, dst1.dim(0).extent(), lanes);
     }
 };
 

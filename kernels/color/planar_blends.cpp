@@ -115,8 +115,7 @@ public:
         }
         const int lanes = this->get_target().natural_vector_size(UInt(8));
         halideqk::schedule_rows(output, x, y, dst_color_0.dim(0).extent(), dst_color_0.dim(1).extent(), lanes);
-        result.compute_at(output, x);
-        halideqk::vectorize_as_rows(result, x, dst_color_0.dim(0).extent(), lanes);
+        halideqk::compute_per_vector(result, output, x, dst_color_0.dim(0).extent(), lanes);
     }
 
 private:

@@ -43,6 +43,16 @@ inline void vectorize_as_rows(Halide::Stage f, const Halide::Var &x, const Halid
     vectorize_narrow(f, x, columns, vector_lanes);
 }
 
+// Computes `f` one vector of `output`'s row at a time, vectorised as the
+// output is (vectorize_as_rows).  Its storage is bounded to one vector:
+// Halide cannot tell that the guarded last vector and the narrow rows need
+// no more, and would otherwise take each vector's few bytes from the heap.
+inline void compute_per_vector(Halide::Func f, Halide::Func output, const Halide::Var &x,
+                               const Halide::Expr &columns, int vector_lanes) {
+    f.compute_at(output, x).bound_storage(x, vector_lanes);
+    vectorize_as_rows(f, x, columns, vector_lanes);
+}
+
 // Vectorises `f` along x at `vector_lanes`, and splits rows into parallel
 // strips when the output (of extents `columns` x `rows`) is large enough.
 // Takes a stage so that each specialisation of a kernel can be given it.

@@ -39,8 +39,7 @@ public:
         // The sums go one vector of the output's at a time, the common tap
         // counts unrolled; rows narrower than a vector use 8 lanes, and
         // narrower than that scalars, as the output does.
-        sum.compute_at(output, x);
-        halideqk::vectorize_as_rows(sum, x, columns, lanes);
+        halideqk::compute_per_vector(sum, output, x, columns, lanes);
         for (int width : {lanes, halideqk::kNarrowLanes}) {
             for (int n = 1; n <= 13; n += 2)
                 sum.update().specialize(columns >= width && count == n).unroll(k).vectorize(
