@@ -11,11 +11,17 @@
 namespace halideqk::adapters {
 
 // The dither noise table as the pipelines' "noisePtr": 8192 entries, min 0,
-// stride 1.  The table is built on the first call from any thread.
+// stride 1; and the same table twice over as their "noiseRing" (16384
+// entries), from which a row's noise is two contiguous reads.  The table is
+// built on the first call from any thread.
 struct DitheredNoiseHelper {
     static BufferDesc setup() {
         static const uint16_t *const table = DitheredNoiseTable::GetNoiseTable();
         return BufferDesc::Run(table, DitheredNoiseTable::kSize);
+    }
+    static BufferDesc ring() {
+        static const uint16_t *const ring = DitheredNoiseTable::GetNoiseRing();
+        return BufferDesc::Run(ring, DitheredNoiseTable::kRingSize);
     }
 };
 
@@ -44,11 +50,11 @@ struct DitherTo8 {
                     u8 dither) {
         if (Empty(rows, columns)) return;
         BufferDesc in = BufferDesc::Plane(src, rows, columns, srcRowBytes);
-        BufferDesc noise = DitheredNoiseHelper::setup();
+        BufferDesc noise = DitheredNoiseHelper::setup(), ring = DitheredNoiseHelper::ring();
         BufferDesc out = BufferDesc::Plane(dst, rows, columns, dstRowBytes);
         InPieces([&](const Piece &p) {
             const int phase = DitherPhase(p, in, out);
-            Pipeline(in.raw(), noise.raw(), dither != 0, phase, out.raw());
+            Pipeline(in.raw(), noise.raw(), ring.raw(), dither != 0, phase, out.raw());
         }, in, out);
     }
 };
@@ -64,13 +70,14 @@ struct ThreePlanesTo8 {
         BufferDesc rs = BufferDesc::Plane(r, rows, columns, srcRowBytes);
         BufferDesc gs = BufferDesc::Plane(g, rows, columns, srcRowBytes);
         BufferDesc bs = BufferDesc::Plane(b, rows, columns, srcRowBytes);
-        BufferDesc noise = DitheredNoiseHelper::setup();
+        BufferDesc noise = DitheredNoiseHelper::setup(), ring = DitheredNoiseHelper::ring();
         BufferDesc ro = BufferDesc::Plane(rOut, rows, columns, dstRowBytes);
         BufferDesc go = BufferDesc::Plane(gOut, rows, columns, dstRowBytes);
         BufferDesc bo = BufferDesc::Plane(bOut, rows, columns, dstRowBytes);
         InPieces([&](const Piece &p) {
             const int phase = DitherPhase(p, rs, gs, bs, ro, go, bo);
-            Pipeline(rs.raw(), gs.raw(), bs.raw(), noise.raw(), dither != 0, phase, ro.raw(), go.raw(), bo.raw());
+            Pipeline(rs.raw(), gs.raw(), bs.raw(), noise.raw(), ring.raw(), dither != 0, phase, ro.raw(), go.raw(),
+                     bo.raw());
         }, rs, gs, bs, ro, go, bo);
     }
 };

@@ -7,7 +7,7 @@ namespace halideqk {
 namespace {
 
 struct NoiseTable {
-    std::array<uint16_t, DitheredNoiseTable::kSize> values{};
+    std::array<uint16_t, DitheredNoiseTable::kRingSize> values{};
     NoiseTable() {
         int32_t x = int32_t(DitheredNoiseTable::kSeed);
         for (int i = 0; i < DitheredNoiseTable::kSize; ++i) {
@@ -18,16 +18,19 @@ struct NoiseTable {
             values[i] = uint16_t(low | high << 8);
         }
         values[0] = 16384;
+        for (int i = 0; i < DitheredNoiseTable::kSize; ++i) values[DitheredNoiseTable::kSize + i] = values[i];
     }
 };
 
 }  // namespace
 
-const uint16_t *DitheredNoiseTable::GetNoiseTable() {
+const uint16_t *DitheredNoiseTable::GetNoiseRing() {
     // A function-local static: the first caller builds it, any concurrent
     // first callers wait for that build, later calls only read.
     static const NoiseTable table;
     return table.values.data();
 }
+
+const uint16_t *DitheredNoiseTable::GetNoiseTable() { return GetNoiseRing(); }
 
 }  // namespace halideqk

@@ -3,6 +3,10 @@
 // Byte i of the table is bits 8..15 of the generator after step i + 1; the
 // bytes are read as little-endian 16-bit values, and entry 0 is then set to
 // 16384.  Built once, on first use from any thread, and never changed.
+//
+// The table is stored twice over, as a ring of kRingSize entries (entry
+// i + kSize equals entry i): a run of up to kSize entries from any start
+// below kSize is then one contiguous read, wrapping or not.
 #pragma once
 
 #include <cstdint>
@@ -12,9 +16,13 @@ namespace halideqk {
 class DitheredNoiseTable {
 public:
     static constexpr int kSize = 8192;
+    static constexpr int kRingSize = 2 * kSize;
     static constexpr uint32_t kSeed = 1129900996u;
 
+    // The table's kSize entries.
     static const uint16_t *GetNoiseTable();
+    // The same entries as a ring of kRingSize (the table, then its copy).
+    static const uint16_t *GetNoiseRing();
 
     // One step of the generator, by Schrage's method (no 64-bit product).
     static constexpr int32_t Next(int32_t x) {

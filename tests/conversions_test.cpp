@@ -49,6 +49,42 @@ TEST(NoiseTable, FollowsTheGenerator) {
     EXPECT_EQ(halideqk::kDitherPhase, 2026);
 }
 
+// The ring is the table twice over, and the table is its first half.
+TEST(NoiseTable, RingHoldsTheTableTwice) {
+    using halideqk::DitheredNoiseTable;
+    const uint16_t *t = DitheredNoiseTable::GetNoiseTable(), *ring = DitheredNoiseTable::GetNoiseRing();
+    for (int i = 0; i < DitheredNoiseTable::kSize; ++i) {
+        ASSERT_EQ(ring[i], t[i]) << i;
+        ASSERT_EQ(ring[DitheredNoiseTable::kSize + i], t[i]) << i;
+    }
+}
+
+// Rows up to the table's length read the ring; wider rows look each sample's
+// noise up.  Both sides of that line, in one row and in rows split into
+// strips, match the host in every set.
+TEST(Dither, RowsAroundTheRingLengthMatchTheHost) {
+    for (const int columns : {8191, 8192, 8193, 9000}) {
+        for (const int rows : {1, 70}) {
+            std::vector<u16> src(size_t(rows) * columns);
+            for (size_t i = 0; i < src.size(); ++i) src[i] = u16(i * 2654435761u % 32769u);
+            std::vector<float> fsrc(src.size());
+            for (size_t i = 0; i < src.size(); ++i) fsrc[i] = src[i] / 32768.0f;
+            std::vector<u8> want(src.size()), fwant(src.size());
+            host_ref::Gray16toGray8(src.data(), want.data(), rows, columns, 2 * columns, columns, 1);
+            host_ref::Gray32toGray8(fsrc.data(), fwant.data(), rows, columns, 4 * columns, columns, 1);
+            for (const char *set : kSets) {
+                std::vector<u8> got(src.size()), fgot(src.size());
+                Entry<Gray16toGray8>(set, "Gray16toGray8")(src.data(), got.data(), rows, columns, 2 * columns,
+                                                           columns, 1);
+                Entry<Gray32toGray8>(set, "Gray32toGray8")(fsrc.data(), fgot.data(), rows, columns, 4 * columns,
+                                                           columns, 1);
+                EXPECT_EQ(got, want) << set << " " << rows << "x" << columns;
+                EXPECT_EQ(fgot, fwant) << set << " float " << rows << "x" << columns;
+            }
+        }
+    }
+}
+
 // Several host threads make the first dithered call at the same moment; the
 // table is built once and every thread's result is the host's.
 TEST(NoiseTable, ConcurrentFirstUseBuildsOneCorrectTable) {

@@ -5,8 +5,8 @@
 //                  single precision without fused multiply-adds, so both
 //                  routine sets agree with each other and with the host; a
 //                  NaN sample converts as 0.
-// Arguments: sources, "noisePtr" (the 8192-entry table), the dither flag, the
-// noise phase, then the outputs.  The (first) source's extents choose the
+// Arguments: sources, "noisePtr" (the 8192-entry table), "noiseRing" (the
+// table twice over), the dither flag, the noise phase, then the outputs.  The (first) source's extents choose the
 // schedule: the noise is defined before the outputs, and the adapter gives
 // every image of a call the same extents.
 #include "kernels/common/dither_noise.h"
@@ -41,6 +41,7 @@ public:
 
     Input<Buffer<T>> src{"src", 2};
     Input<Buffer<uint16_t>> noisePtr{"noisePtr", 1};
+    Input<Buffer<uint16_t>> noiseRing{"noiseRing", 1};
     Input<bool> dither{"dither"};
     Input<int32_t> phase{"phase"};
     Output<Buffer<uint8_t>> output{"output", 2};
@@ -48,7 +49,7 @@ public:
     void generate() {
         Var x("x"), y("y");
         Expr columns = src.dim(0).extent(), rows = src.dim(1).extent();
-        halideqk::DitherNoise noise(noisePtr, dither, phase, columns, rows);
+        halideqk::DitherNoise noise(noisePtr, noiseRing, dither, phase, columns);
         output(x, y) = Convert(src(x, y), noise.at(x, y));
         noise.schedule(output, x, y, columns, rows, halideqk::vector_lanes(this->get_target(), UInt(8)));
     }
@@ -63,6 +64,7 @@ public:
     Input<Buffer<uint16_t>> g{"gPtr", 2};
     Input<Buffer<uint16_t>> b{"bPtr", 2};
     Input<Buffer<uint16_t>> noisePtr{"noisePtr", 1};
+    Input<Buffer<uint16_t>> noiseRing{"noiseRing", 1};
     Input<bool> dither{"dither"};
     Input<int32_t> phase{"phase"};
     Output<Func> output{"output", {UInt(8), UInt(8), UInt(8)}, 2};
@@ -70,7 +72,7 @@ public:
     void generate() {
         Var x("x"), y("y");
         Expr columns = r.dim(0).extent(), rows = r.dim(1).extent();
-        halideqk::DitherNoise noise(noisePtr, dither, phase, columns, rows);
+        halideqk::DitherNoise noise(noisePtr, noiseRing, dither, phase, columns);
         Func n("n");
         n(x, y) = noise.at(x, y);
         output(x, y) = {DitherTo8(r(x, y), n(x, y)), DitherTo8(g(x, y), n(x, y)),
