@@ -42,7 +42,10 @@ Expr GammaNormal(Expr s, Expr d, Expr eff, const Func &gammaToBlend, const Neigh
 // A sample computed directly costs four table loads, one lane at a time.
 // Large calls prepare a table first and cost fewer:
 // - With a mask, the two neighbours of each level are paired into one 32-bit
-//   entry (4097 of them), so the second lookup goes: three loads a sample.
+//   entry, so the second lookup goes: three loads a sample.  Levels 0..4095
+//   have an entry each; level 4096 has both neighbours equal to the last
+//   one, the high half of entry 4095.  So the table is 16 KiB, which Halide
+//   keeps on the stack (a byte more and it would take it from the heap).
 // - Without a mask eff is one value for the whole call, so the result is a
 //   function of (s, d) alone, or of d alone when the source is constant too.
 //   It is computed once into a table of 65536 or 256 entries: one load a
@@ -83,15 +86,15 @@ public:
         Expr tabled_value;
         int entries;
         if (Traits::kMaskDims == 2) {
-            tabled(i) = cast<uint32_t>(blendToGamma(i)) |
-                        (cast<uint32_t>(blendToGamma(min(likely(i + 1), 4096))) << 16);
-            tabled.compute_root().bound(i, 0, 4097);
+            tabled(i) = cast<uint32_t>(blendToGamma(i)) | (cast<uint32_t>(blendToGamma(i + 1)) << 16);
+            tabled.compute_root().bound(i, 0, 4096);
             const Neighbours paired = [&](Expr level) {
-                const Expr p = tabled(level);
-                return std::make_pair(cast<int32_t>(p & 0xffff), cast<int32_t>(p >> 16));
+                const Expr p = tabled(min(level, 4095));
+                const Expr high = cast<int32_t>(p >> 16);
+                return std::make_pair(select(level > 4095, high, cast<int32_t>(p & 0xffff)), high);
             };
             tabled_value = GammaNormal(s, d, eff, gammaToBlend, paired);
-            entries = 4097;
+            entries = 4096;
         } else {
             const int rows_of_entries = Traits::kSrcDims == 2 ? 256 : 1;
             const Expr ts = Traits::kSrcDims == 2 ? cast<uint8_t>(j) : s;
