@@ -1,6 +1,7 @@
 // The pipelines' byte-table lookup stage: out(x, y) = table[index(x, y)] for
-// a 256-entry table, over the region Halide asks for (a 64-row strip of the
-// blend-if ranges), row by row.
+// a 256-entry table, over the region Halide asks for, row by row: a 64-row
+// strip of a Strips pipeline (the blend-if ranges, DodgeMidtones,
+// SoftLightConst and Blend8DodgeMidtones).
 //
 // Halide 14 looks a vector up in a table one lane at a time (an extract, a
 // load and an insert per byte).  Here each sixteen-byte piece of the table

@@ -6,9 +6,10 @@
 //                  routine sets agree with each other and with the host; a
 //                  NaN sample converts as 0.
 // Arguments: sources, "noisePtr" (the 8192-entry table), "noiseRing" (the
-// table twice over), the dither flag, the noise phase, then the outputs.  The (first) source's extents choose the
-// schedule: the noise is defined before the outputs, and the adapter gives
-// every image of a call the same extents.
+// table twice over), the dither flag, the noise phase, then the outputs.
+// The (first) source's extents choose the schedule: the noise is defined
+// before the outputs, and the adapter gives every image of a call the same
+// extents.
 #include "kernels/common/dither_noise.h"
 #include "kernels/common/schedule.h"
 

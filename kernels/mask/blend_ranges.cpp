@@ -13,9 +13,9 @@
 // table.  The Strips pipeline, which the adapter calls for rectangles of at
 // least 65 rows and columns, looks each 64-row strip's indices up in one
 // call to the plug-in's shuffle-based lookup (where that pays: not for the
-// plain forms of the SSE4.1 set): Halide 14 takes a vector lookup apart lane by lane, and that
-// call's setup (bounds queries included) would cost more than it saves on a
-// small rectangle.
+// plain forms of the SSE4.1 set).  Halide 14 takes a vector lookup apart
+// lane by lane; the call's setup (bounds queries included) would cost more
+// than it saves on a small rectangle.
 #include "kernels/color/color_modes.h"
 #include "kernels/common/blend_math.h"
 #include "kernels/common/byte_lookup.h"
