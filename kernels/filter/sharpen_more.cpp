@@ -7,7 +7,10 @@
 // end at the last row (rows it shares with the strip before are computed
 // twice, with the same result).  With fewer rows there is one strip of just
 // the rectangle's rows: moving it up would read and write rows above the
-// rectangle.
+// rectangle.  Each strip goes in tiles of kTileBytes of samples across, so
+// that the scratch rows (a few, folded) have a fixed size Halide keeps on the
+// stack; a scratch row as wide as the rectangle was taken from the heap on
+// every call.
 //
 // Float samples are computed in place from the window, in the same order of
 // additions, with the filters' usual schedule.  The scratch row would save
@@ -52,16 +55,24 @@ public:
         }
         const int lanes = this->get_target().natural_vector_size(type_of<T>());
         const int sumLanes = this->get_target().natural_vector_size(type_of<Sum>());
+        constexpr int kTileBytes = 1024;
+        constexpr int kTile = kTileBytes / int(sizeof(T));
         Expr rows = src.dim(1).extent() - 2;
-        Var yo("yo"), yi("yi");
+        Expr width = src.dim(0).extent() - 2;
+        Var yo("yo"), yi("yi"), xo("xo"), xi("xi");
         output.specialize(rows >= halideqk::kStripRows)
             .split(y, yo, yi, halideqk::kStripRows, TailStrategy::ShiftInwards)
+            .split(x, xo, xi, kTile, TailStrategy::GuardWithIf)
+            .reorder(xi, yi, xo, yo)
             .parallel(yo)
-            .vectorize(x, lanes, TailStrategy::GuardWithIf);
-        output.split(y, yo, yi, halideqk::kStripRows, TailStrategy::GuardWithIf);
-        halideqk::vectorize_as_rows(output, x, src.dim(0).extent() - 2, lanes);
-        columns.compute_at(output, yi).store_at(output, yo);
-        halideqk::vectorize_as_rows(columns, x, src.dim(0).extent() - 2, sumLanes);
+            .vectorize(xi, lanes, TailStrategy::GuardWithIf);
+        output.split(y, yo, yi, halideqk::kStripRows, TailStrategy::GuardWithIf)
+            .split(x, xo, xi, kTile, TailStrategy::GuardWithIf)
+            .reorder(xi, yi, xo, yo);
+        halideqk::vectorize_as_rows(output, xi, width, lanes);
+        // A tile's scratch rows span its columns and one either side.
+        columns.compute_at(output, yi).store_at(output, xo).bound_storage(x, kTile + 2 * sumLanes);
+        halideqk::vectorize_as_rows(columns, x, width, sumLanes);
     }
 };
 
