@@ -9,13 +9,13 @@
 
 #include <cstdlib>
 
-#include <map>
 #include <set>
 #include <string>
 
 #include "adapters/signatures.h"
 #include "conformance/checks.h"
 #include "conformance/forced_shape.h"
+#include "host/by_signature.h"
 #include "host/routines.h"
 #include "tests/heap/counting_malloc.h"
 #include "tests/plugin_entries.h"
@@ -49,26 +49,16 @@ Wrapped Wrap(void *target) {
     return {reinterpret_cast<void *>(&Counted<Sig>::call), &Counted<Sig>::calls};
 }
 
-WrapFn WrapperFor(const std::string &signature) {
-    static const std::map<std::string, WrapFn> wrappers = {
-#define QK_TODO(...)
-#define QK_BUILT(Name, Sig, ...) {#Sig, &Wrap<halideqk::sig::Sig>},
-#include "adapters/routines.def"
-#undef QK_BUILT
-#undef QK_TODO
-    };
-    return wrappers.at(signature);
-}
+template <typename Sig>
+struct PickWrap {
+    static constexpr WrapFn value = &Wrap<Sig>;
+};
 
 // One position table a call.
 const std::set<std::string> kNoiseBrushes = {"AirbrushTip", "CrossBrush", "MaxCrossBrush", "CrossStamp",
                                              "ScaleBrush"};
-// Per-strip lookup tables (the Strips pipelines), the sharpen filter's
-// per-strip column sums, and the gamma blend's 65536-entry result table.
-const std::set<std::string> kStillAllocating = {
-    "BlendRange1",   "BlendRange3",    "BlendRange4",         "BlendRange1A",    "BlendRange3A",
-    "BlendRange4A",  "DodgeMidtones",  "Blend8DodgeMidtones", "SoftLightConst",  "SharpenMoreRect",
-    "SharpenMoreRectDeep", "Blend8NormalGamma"};
+// The unmasked gamma blend's 65536-entry result table.
+const std::set<std::string> kStillAllocating = {"Blend8NormalGamma"};
 
 class HeapUse : public ::testing::TestWithParam<host::RoutineInfo> {};
 
@@ -86,7 +76,9 @@ TEST_P(HeapUse, OnlyTheNoiseBrushesAllocate) {
             // tables start then.
             conformance::Rng warm(5);
             conformance::CheckFor(r)(r.reference, entry, warm, conformance::FloatUlpsAllowed(set));
-            const Wrapped counted = WrapperFor(r.signature)(entry);
+            const WrapFn *wrap = host::BySignature<WrapFn, PickWrap>(r.signature);
+            ASSERT_NE(wrap, nullptr) << r.signature;
+            const Wrapped counted = (*wrap)(entry);
             heap::gAllocations.store(0);
             conformance::Rng rng(6);
             const conformance::Outcome o =
