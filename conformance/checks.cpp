@@ -2,7 +2,8 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <map>
+
+#include "host/by_signature.h"
 
 namespace conformance {
 
@@ -13,22 +14,20 @@ Outcome Check(void *reference, void *candidate, Rng &rng, int ulps) {
     return CasesFor<Sig>::run(reinterpret_cast<Sig *>(reference), reinterpret_cast<Sig *>(candidate), rng, ulps);
 }
 
+template <typename Sig>
+struct PickCheck {
+    static constexpr CheckFn value = &Check<Sig>;
+};
+
 }  // namespace
 
 CheckFn CheckFor(const host::RoutineInfo &r) {
-    static const std::map<std::string, CheckFn> checks = {
-#define QK_TODO(...)
-#define QK_BUILT(Name, Sig, ...) {#Sig, &Check<halideqk::sig::Sig>},
-#include "adapters/routines.def"
-#undef QK_BUILT
-#undef QK_TODO
-    };
-    const auto found = checks.find(r.signature);
-    if (found == checks.end()) {
+    const CheckFn *found = host::BySignature<CheckFn, PickCheck>(r.signature);
+    if (found == nullptr) {
         std::fprintf(stderr, "no cases for signature %s\n", r.signature);
         std::abort();
     }
-    return found->second;
+    return *found;
 }
 
 }  // namespace conformance

@@ -2,8 +2,9 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <string>
+
+#include "host/by_signature.h"
 
 namespace perf {
 
@@ -31,24 +32,22 @@ Workload ScaleBrush16Workload(void *fn, int rows, int columns) {
     return ScaleBrushWorkload<u16>::make(reinterpret_cast<halideqk::sig::ScaleBrush *>(fn), rows, columns);
 }
 
+template <typename Sig>
+struct PickWorkload {
+    static constexpr MakeWorkloadFn value = &MakeWorkload<Sig>;
+};
+
 }  // namespace
 
 MakeWorkloadFn WorkloadMaker(const host::RoutineInfo &r) {
-    static const std::map<std::string, MakeWorkloadFn> makers = {
-#define QK_TODO(...)
-#define QK_BUILT(Name, Sig, ...) {#Sig, &MakeWorkload<halideqk::sig::Sig>},
-#include "adapters/routines.def"
-#undef QK_BUILT
-#undef QK_TODO
-    };
     // The one routine whose signature does not tell its sample size.
     if (std::string(r.name) == "ScaleBrush16") return &ScaleBrush16Workload;
-    const auto found = makers.find(r.signature);
-    if (found == makers.end()) {
+    const MakeWorkloadFn *found = host::BySignature<MakeWorkloadFn, PickWorkload>(r.signature);
+    if (found == nullptr) {
         std::fprintf(stderr, "no workload for signature %s\n", r.signature);
         std::abort();
     }
-    return found->second;
+    return *found;
 }
 
 }  // namespace perf
