@@ -144,12 +144,13 @@ TEST(WeightedFilters, EveryRadiusMatchesTheHostInBothSets) {
 // guard page on either side.
 
 template <typename T>
-void ExpectSharpenMoreStaysInside(const char *name) {
+void ExpectSharpenMoreStaysInside(const char *name, std::initializer_list<int> rowCounts,
+                                  std::initializer_list<int> columnCounts) {
     void *reference = HostRoutine(name);
     ASSERT_NE(reference, nullptr);
     conformance::Rng rng(3);
-    for (int rows : {1, 2, 63, 64, 65, 128, 129}) {
-        for (int columns : {1, 15, 16, 33}) {
+    for (int rows : rowCounts) {
+        for (int columns : columnCounts) {
             for (auto align : conformance::kAligns) {
                 conformance::BorderedSource<T> src({rows, columns}, (columns + 2) * int(sizeof(T)), 1, align, rng);
                 conformance::ImagePair<T> dst(conformance::PlaneLayout<T>(rows, columns, columns * int(sizeof(T))), align, rng);
@@ -168,9 +169,19 @@ void ExpectSharpenMoreStaysInside(const char *name) {
 }
 
 TEST(SharpenMore, FewRowsStayInsideTheRectangleAtEveryDepth) {
-    ExpectSharpenMoreStaysInside<u8>("SharpenMoreRect");
-    ExpectSharpenMoreStaysInside<u16>("SharpenMoreRectDeep");
-    ExpectSharpenMoreStaysInside<float>("SharpenMoreRectFloat");
+    const auto rows = {1, 2, 63, 64, 65, 128, 129};
+    const auto columns = {1, 15, 16, 33};
+    ExpectSharpenMoreStaysInside<u8>("SharpenMoreRect", rows, columns);
+    ExpectSharpenMoreStaysInside<u16>("SharpenMoreRectDeep", rows, columns);
+    ExpectSharpenMoreStaysInside<float>("SharpenMoreRectFloat", rows, columns);
+}
+
+// Rows wider than the integer forms' widest tile (7936 bytes, 3968 16-bit
+// samples) go in several tiles, the last moved left to end at the last
+// column.
+TEST(SharpenMore, WideRowsInSeveralTilesStayInside) {
+    ExpectSharpenMoreStaysInside<u8>("SharpenMoreRect", {2, 65}, {7936, 7937, 8001, 16000});
+    ExpectSharpenMoreStaysInside<u16>("SharpenMoreRectDeep", {2, 65}, {3968, 3969, 4001, 8000});
 }
 
 // ---- values the formulas pin down, read off the plug-in

@@ -7,10 +7,9 @@
 // end at the last row (rows it shares with the strip before are computed
 // twice, with the same result).  With fewer rows there is one strip of just
 // the rectangle's rows: moving it up would read and write rows above the
-// rectangle.  Each strip goes in tiles of kTileBytes of samples across, so
-// that the scratch rows (a few, folded) have a fixed size Halide keeps on the
-// stack; a scratch row as wide as the rectangle was taken from the heap on
-// every call.
+// rectangle.  Each strip goes in tiles across of at most kMaxTile samples,
+// so that the scratch row has a fixed size Halide keeps on the stack; one as
+// wide as the rectangle was taken from the heap on every call.
 //
 // Float samples are computed in place from the window, in the same order of
 // additions, with the filters' usual schedule.  The scratch row would save
@@ -55,23 +54,33 @@ public:
         }
         const int lanes = this->get_target().natural_vector_size(type_of<T>());
         const int sumLanes = this->get_target().natural_vector_size(type_of<Sum>());
-        constexpr int kTileBytes = 1024;
-        constexpr int kTile = kTileBytes / int(sizeof(T));
+        // The widest tile: its scratch row of sums, with a vector and the
+        // column either side to spare, stays within 16,000 bytes.
+        constexpr int kMaxTile = sizeof(T) == 1 ? 7936 : 3968;
         Expr rows = src.dim(1).extent() - 2;
         Expr width = src.dim(0).extent() - 2;
         Var yo("yo"), yi("yi"), xo("xo"), xi("xi");
+        // Rows wider than the widest tile go in tiles of equal width (whole
+        // vectors), the last one moved left to end at the last column (like
+        // the last strip); narrower rows are one tile of their own width.  A
+        // guarded last tile would step through a whole tile's vectors, most
+        // of them empty, and tiles much narrower than the row read the
+        // source in short runs (a quarter slower from memory at 1 KiB).
+        const Expr tiles = (width + kMaxTile - 1) / kMaxTile;
+        const Expr even = ((width + tiles - 1) / tiles + lanes - 1) / lanes * lanes;
+        const Expr tile = min(width, even);
         output.specialize(rows >= halideqk::kStripRows)
             .split(y, yo, yi, halideqk::kStripRows, TailStrategy::ShiftInwards)
-            .split(x, xo, xi, kTile, TailStrategy::GuardWithIf)
+            .split(x, xo, xi, tile, TailStrategy::ShiftInwards)
             .reorder(xi, yi, xo, yo)
             .parallel(yo)
             .vectorize(xi, lanes, TailStrategy::GuardWithIf);
         output.split(y, yo, yi, halideqk::kStripRows, TailStrategy::GuardWithIf)
-            .split(x, xo, xi, kTile, TailStrategy::GuardWithIf)
+            .split(x, xo, xi, tile, TailStrategy::ShiftInwards)
             .reorder(xi, yi, xo, yo);
         halideqk::vectorize_as_rows(output, xi, width, lanes);
         // A tile's scratch rows span its columns and one either side.
-        columns.compute_at(output, yi).store_at(output, xo).bound_storage(x, kTile + 2 * sumLanes);
+        columns.compute_at(output, yi).store_at(output, xo).bound_storage(x, kMaxTile + lanes + 2 * sumLanes);
         halideqk::vectorize_as_rows(columns, x, width, sumLanes);
     }
 };
