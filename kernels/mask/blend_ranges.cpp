@@ -11,7 +11,7 @@
 //
 // Each form is built twice.  The plain pipeline looks each lane up in the
 // table.  The Strips pipeline, which the adapter calls for rectangles of at
-// least 65 rows and columns, looks each tile's indices up in one
+// least 65 rows and columns, looks each 64-row strip's indices up in one
 // call to the plug-in's shuffle-based lookup (where that pays: not for the
 // plain forms of the SSE4.1 set).  Halide 14 takes a vector lookup apart
 // lane by lane; the call's setup (bounds queries included) would cost more
@@ -108,9 +108,10 @@ public:
 
         const int lanes = this->get_target().natural_vector_size(UInt(8));
         if (stage) {
-            // Each tile's indices are looked up in one call, then used.
-            halideqk::byte_lookup_tiles(output, x, y, lanes, {index, lookedUp});
-            index.vectorize(x, lanes, TailStrategy::GuardWithIf);
+            // Each strip's indices are looked up in one call, then used.
+            const Var yo = halideqk::schedule_strips(output, x, y, lanes);
+            index.compute_at(output, yo).vectorize(x, lanes, TailStrategy::GuardWithIf);
+            lookedUp.compute_at(output, yo);
         } else {
             halideqk::schedule_rows(output, x, y, columns, rows, lanes);
         }

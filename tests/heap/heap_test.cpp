@@ -57,8 +57,11 @@ struct PickWrap {
 // One position table a call.
 const std::set<std::string> kNoiseBrushes = {"AirbrushTip", "CrossBrush", "MaxCrossBrush", "CrossStamp",
                                              "ScaleBrush"};
-// The unmasked gamma blend's 65536-entry result table.
-const std::set<std::string> kStillAllocating = {"Blend8NormalGamma"};
+// Per-strip lookup tables (the Strips pipelines) and the unmasked gamma
+// blend's 65536-entry result table.
+const std::set<std::string> kStillAllocating = {
+    "BlendRange1",  "BlendRange3",   "BlendRange4",         "BlendRange1A",   "BlendRange3A",
+    "BlendRange4A", "DodgeMidtones", "Blend8DodgeMidtones", "SoftLightConst", "Blend8NormalGamma"};
 
 class HeapUse : public ::testing::TestWithParam<host::RoutineInfo> {};
 
