@@ -2,7 +2,7 @@
 // adjacent vertical three-row column sums (12 s minus the eight neighbours).
 //
 // Integer samples: each row first forms its column sums in a scratch row
-// (kept per strip and reused for its rows).  The rows always go in strips of
+// (one per tile, reused for its rows).  The rows always go in strips of
 // 64 on the worker pool.  With 64 rows or more the last strip is moved up to
 // end at the last row (rows it shares with the strip before are computed
 // twice, with the same result).  With fewer rows there is one strip of just
