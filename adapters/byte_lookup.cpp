@@ -1,7 +1,7 @@
 // The pipelines' byte-table lookup stage: out(x, y) = table[index(x, y)] for
-// a 256-entry table, over the region Halide asks for, row by row: a 64-row
-// strip of a Strips pipeline (the blend-if ranges, DodgeMidtones,
-// SoftLightConst and Blend8DodgeMidtones).
+// a 256-entry table, over the region Halide asks for, row by row: a tile of
+// a Strips pipeline (the blend-if ranges, DodgeMidtones, SoftLightConst and
+// Blend8DodgeMidtones).
 //
 // Halide 14 looks a vector up in a table one lane at a time (an extract, a
 // load and an insert per byte).  Here each sixteen-byte piece of the table
@@ -11,9 +11,11 @@
 // its top bit set), so the xor of pieces 0..j leaves table[index].  Indices
 // of 128 and up take the same chain over the upper half, on the index with
 // its top bit flipped, and the index's top bit chooses between the two.
+// The pipeline passes the pieces, computed once per call
+// (kernels/common/byte_lookup.h), so a tile starts at once.
 //
-// Called by Halide as an extern stage: a bounds query (a null index, table
-// or output) is answered with the output's region and the whole table.
+// Called by Halide as an extern stage: a bounds query (a null index, pieces
+// or output) is answered with the output's region and all 256 pieces.
 #include <immintrin.h>
 
 #include <cstdint>
@@ -24,16 +26,18 @@
 namespace {
 
 constexpr int kEntries = 256;
+// The widest vector of a row function, in bytes.
+constexpr int kWidest = 64;
 
-// The xor-chained pieces of both halves, as 32 rows of 16 bytes.
+// The xor-chained pieces of both halves, as 16 rows of 16 bytes.
 struct Pieces {
-    alignas(16) uint8_t bytes[2 * 8 * 16];
+    alignas(16) uint8_t bytes[kEntries];
 };
 
 // Answers a bounds query and reports whether it was one.  An index that is
 // an input plane of the pipeline, not a stage, reaches the query with its
 // memory; only the output's missing memory then marks the query.
-bool AnswerQuery(halide_buffer_t *index, halide_buffer_t *table, const halide_buffer_t *out) {
+bool AnswerQuery(halide_buffer_t *index, halide_buffer_t *pieces, const halide_buffer_t *out) {
     bool query = out->is_bounds_query();
     if (index->is_bounds_query()) {
         for (int d = 0; d < out->dimensions && d < index->dimensions; ++d) {
@@ -42,46 +46,62 @@ bool AnswerQuery(halide_buffer_t *index, halide_buffer_t *table, const halide_bu
         }
         query = true;
     }
-    if (table->is_bounds_query()) {
-        table->dim[0].min = 0;
-        table->dim[0].extent = kEntries;
+    if (pieces->is_bounds_query()) {
+        pieces->dim[0].min = 0;
+        pieces->dim[0].extent = kEntries;
         query = true;
     }
     return query;
 }
 
-// The table's entries in order, and their xor-chained pieces.
-void Prepare(const halide_buffer_t *table, uint8_t (&entries)[kEntries], Pieces &pieces) {
-    const int32_t stride = table->dim[0].stride;
-    const uint8_t *first = table->host - int64_t(table->dim[0].min) * stride;
-    for (int i = 0; i < kEntries; ++i) entries[i] = first[int64_t(i) * stride];
-    for (int half = 0; half < 2; ++half)
-        for (int j = 0; j < 8; ++j)
-            for (int k = 0; k < 16; ++k) {
-                const int at = half * 128 + 16 * j + k;
-                pieces.bytes[(half * 8 + j) * 16 + k] = uint8_t(entries[at] ^ (j > 0 ? entries[at - 16] : 0));
-            }
+void LoadPieces(const halide_buffer_t *given, Pieces &pieces) {
+    const int32_t stride = given->dim[0].stride;
+    const uint8_t *first = given->host - int64_t(given->dim[0].min) * stride;
+    if (stride == 1) {
+        std::memcpy(pieces.bytes, first, kEntries);
+    } else {
+        for (int i = 0; i < kEntries; ++i) pieces.bytes[i] = first[int64_t(i) * stride];
+    }
+}
+
+// Looks up a row with the vector function: its whole vectors in place, the
+// rest of it through a vector's worth of local bytes.
+template <typename RowFn>
+void LookUpRow(const uint8_t *in, uint8_t *out, int columns, const Pieces &pieces, RowFn row) {
+    const int done = row(in, out, columns, pieces);
+    if (done == columns) return;
+    uint8_t restIn[kWidest] = {}, restOut[kWidest];
+    std::memcpy(restIn, in + done, columns - done);
+    row(restIn, restOut, kWidest, pieces);
+    std::memcpy(out + done, restOut, columns - done);
 }
 
 template <typename RowFn>
-int ForEachRow(halide_buffer_t *index, halide_buffer_t *table, halide_buffer_t *out, RowFn row) {
-    if (AnswerQuery(index, table, out)) return 0;
+int ForEachRow(halide_buffer_t *index, halide_buffer_t *given, halide_buffer_t *out, RowFn row) {
+    if (AnswerQuery(index, given, out)) return 0;
     const int columns = out->dim[0].extent;
     const int rows = out->dimensions > 1 ? out->dim[1].extent : 1;
     if (columns <= 0 || rows <= 0) return 0;
-    uint8_t entries[kEntries];
     Pieces pieces;
-    Prepare(table, entries, pieces);
+    LoadPieces(given, pieces);
     const bool dense = index->dim[0].stride == 1 && out->dim[0].stride == 1;
+    uint8_t in[kWidest], o[kWidest];
     for (int r = 0; r < rows; ++r) {
         const int y = out->dimensions > 1 ? out->dim[1].min + r : 0;
-        const int64_t inAt = int64_t(out->dim[0].min - index->dim[0].min) * index->dim[0].stride +
-                             (index->dimensions > 1 ? int64_t(y - index->dim[1].min) * index->dim[1].stride : 0);
-        const uint8_t *in = index->host + inAt;
-        uint8_t *o = out->host + (out->dimensions > 1 ? int64_t(r) * out->dim[1].stride : 0);
-        int x = dense ? row(in, o, columns, pieces) : 0;
-        for (; x < columns; ++x)
-            o[int64_t(x) * out->dim[0].stride] = entries[in[int64_t(x) * index->dim[0].stride]];
+        const uint8_t *from = index->host + int64_t(out->dim[0].min - index->dim[0].min) * index->dim[0].stride +
+                              (index->dimensions > 1 ? int64_t(y - index->dim[1].min) * index->dim[1].stride : 0);
+        uint8_t *to = out->host + (out->dimensions > 1 ? int64_t(r) * out->dim[1].stride : 0);
+        if (dense) {
+            LookUpRow(from, to, columns, pieces, row);
+            continue;
+        }
+        // Strided rows go a vector's worth at a time through local bytes.
+        for (int x = 0; x < columns; x += kWidest) {
+            const int n = columns - x < kWidest ? columns - x : kWidest;
+            for (int k = 0; k < n; ++k) in[k] = from[int64_t(x + k) * index->dim[0].stride];
+            LookUpRow(in, o, n, pieces, row);
+            for (int k = 0; k < n; ++k) to[int64_t(x + k) * out->dim[0].stride] = o[k];
+        }
     }
     return 0;
 }
@@ -166,16 +186,16 @@ __attribute__((target("avx512f,avx512bw"))) int RowAvx512(const uint8_t *in, uin
 
 extern "C" {
 
-int halideqk_lookup_bytes_sse41(halide_buffer_t *index, halide_buffer_t *table, halide_buffer_t *out) {
-    return ForEachRow(index, table, out, RowSse41);
+int halideqk_lookup_bytes_sse41(halide_buffer_t *index, halide_buffer_t *pieces, halide_buffer_t *out) {
+    return ForEachRow(index, pieces, out, RowSse41);
 }
 
-int halideqk_lookup_bytes_avx2(halide_buffer_t *index, halide_buffer_t *table, halide_buffer_t *out) {
-    return ForEachRow(index, table, out, RowAvx2);
+int halideqk_lookup_bytes_avx2(halide_buffer_t *index, halide_buffer_t *pieces, halide_buffer_t *out) {
+    return ForEachRow(index, pieces, out, RowAvx2);
 }
 
-int halideqk_lookup_bytes_avx512(halide_buffer_t *index, halide_buffer_t *table, halide_buffer_t *out) {
-    return ForEachRow(index, table, out, RowAvx512);
+int halideqk_lookup_bytes_avx512(halide_buffer_t *index, halide_buffer_t *pieces, halide_buffer_t *out) {
+    return ForEachRow(index, pieces, out, RowAvx512);
 }
 
 }  // extern "C"

@@ -139,9 +139,9 @@ TEST(WeightedFilters, EveryRadiusMatchesTheHostInBothSets) {
     }
 }
 
-// ---- sharpen more on few rows: the source is exactly the rectangle and its
-// one-pixel border, the destination exactly the rectangle, each against a
-// guard page on either side.
+// ---- sharpen more inside guard pages: the source is exactly the
+// rectangle and its one-pixel border, the destination exactly the
+// rectangle, each against a guard page on either side.
 
 template <typename T>
 void ExpectSharpenMoreStaysInside(const char *name, std::initializer_list<int> rowCounts,

@@ -85,6 +85,25 @@ TEST(LargeCalls, TabledGammaBlendsMatchTheHost) {
     conformance::ForceShape(nullptr);
 }
 
+// The byte-table lookups of large calls go in tiles of a few rows and at
+// most 4 KiB across: rows of three tiles, the last one short, and strips
+// whose last rows do not fill a tile.
+TEST(LargeCalls, ByteLookupsInSeveralTilesMatchTheHost) {
+    const conformance::ForcedShape shape{67, 8197, 1, {0, 5, -3}};
+    conformance::ForceShape(&shape);
+    for (const char *name : {"BlendRange1", "BlendRange3", "BlendRange4", "BlendRange1A", "BlendRange3A",
+                             "BlendRange4A", "DodgeMidtones", "Blend8DodgeMidtones", "SoftLightConst"}) {
+        const host::RoutineInfo &r = Find(name);
+        for (const char *set : test::kSets) {
+            conformance::Rng rng(22);
+            const conformance::Outcome o = conformance::Check(r, ThePlugin().routine(set, r.name), rng, 0);
+            EXPECT_GT(o.runs, 0) << name;
+            EXPECT_EQ(o.failures, 0) << name << " " << set << ": " << o.firstFailure;
+        }
+    }
+    conformance::ForceShape(nullptr);
+}
+
 TEST(Checks, CatchAWriteIntoTheRowPadding) {
     const host::RoutineInfo &r = Find("SetRect");
     conformance::Rng rng(1);

@@ -14,7 +14,7 @@
 // test checks it against the table at every value.  dodgeDelta has a square
 // root in it, and its lanes are no faster than the lookups; so the plain
 // DodgeMidtones has a Strips twin for rectangles of at least 65 rows and
-// columns, which looks d up a strip at a time (kernels/common/byte_lookup.h).
+// columns, which looks d up a tile at a time (kernels/common/byte_lookup.h).
 #include "kernels/common/blend_math.h"
 #include "kernels/common/byte_lookup.h"
 #include "kernels/common/schedule.h"
@@ -100,11 +100,11 @@ public:
                 output(x, y) = toned(cast<int32_t>(d));
             }
         } else if (Traits::kStrips && halideqk::byte_lookup_pays(this->get_target())) {
-            // Each 64-row strip of d is looked up in one call.
+            // Each tile of d is looked up in one call.
             Func looked = halideqk::byte_lookup_stage(this->get_target(), dst, table, x, y);
             output(x, y) = Toned(Traits::kTool, d, mul255(mask(x, y), opacity), [&](Expr) { return looked(x, y); });
             const int lanes = this->get_target().natural_vector_size(UInt(8));
-            looked.compute_at(output, halideqk::schedule_strips(output, x, y, lanes));
+            halideqk::byte_lookup_tiles(output, x, y, output.dim(0).extent(), lanes, {looked});
             return;
         } else {
             output(x, y) = Toned(Traits::kTool, d, mul255(mask(x, y), opacity), lookup);

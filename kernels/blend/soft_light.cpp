@@ -37,7 +37,7 @@ public:
             // One source value for the whole call: the change at full
             // strength for each of the 256 values of d is built once, and
             // each sample does a single lookup; the Strips form looks each
-            // 64-row strip of d up in one call (kernels/common/byte_lookup.h).
+            // tile of d up in one call (kernels/common/byte_lookup.h).
             Var i("i");
             Func delta("delta");
             delta(i) = select(s >= 128, b8::soft_light_dodge(s, dodgeDelta(i)),
@@ -46,7 +46,7 @@ public:
             if (Traits::kStrips && halideqk::byte_lookup_pays(target)) {
                 Func change = halideqk::byte_lookup_stage(target, dst, delta, x, y);
                 output(x, y) = b8::soft_light_mix(s, d, change(x, y), change(x, y), m);
-                change.compute_at(output, halideqk::schedule_strips(output, x, y, lanes));
+                halideqk::byte_lookup_tiles(output, x, y, output.dim(0).extent(), lanes, {change});
                 return;
             }
             const Expr dd = delta(cast<int32_t>(d));

@@ -67,19 +67,6 @@ inline void schedule_rows(Halide::Stage f, const Halide::Var &x, const Halide::V
     vectorize_as_rows(f, x, columns, vector_lanes);
 }
 
-// The strips of schedule_rows without its smaller cases: for the Strips
-// pipelines, which the adapters call only for rectangles of at least
-// kMinParallelExtent rows and columns (kernels/common/byte_lookup.h).
-// Returns the strip variable, at which per-strip stages are computed.
-inline Halide::Var schedule_strips(Halide::Func f, const Halide::Var &x, const Halide::Var &y, int vector_lanes) {
-    using Halide::TailStrategy;
-    Halide::Var yo("yo"), yi("yi");
-    f.split(y, yo, yi, kStripRows, TailStrategy::GuardWithIf)
-        .parallel(yo)
-        .vectorize(x, vector_lanes, TailStrategy::GuardWithIf);
-    return yo;
-}
-
 // schedule_rows at one native vector of the sample type T.
 template <typename T>
 void schedule_rows_of(const Halide::Target &target, Halide::Stage f, const Halide::Var &x,

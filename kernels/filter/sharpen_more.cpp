@@ -54,8 +54,9 @@ public:
         }
         const int lanes = this->get_target().natural_vector_size(type_of<T>());
         const int sumLanes = this->get_target().natural_vector_size(type_of<Sum>());
-        // The widest tile: its scratch row of sums, with a vector and the
-        // column either side to spare, stays within 16,000 bytes.
+        // The widest tile: its scratch row of sums stays within 16,000 bytes
+        // with the bound's spare (below): a vector for rounding up to whole
+        // vectors, the column either side, and a vector of sums either side.
         constexpr int kMaxTile = sizeof(T) == 1 ? 7936 : 3968;
         Expr rows = src.dim(1).extent() - 2;
         Expr width = src.dim(0).extent() - 2;
@@ -79,7 +80,8 @@ public:
             .split(x, xo, xi, tile, TailStrategy::ShiftInwards)
             .reorder(xi, yi, xo, yo);
         halideqk::vectorize_as_rows(output, xi, width, lanes);
-        // A tile's scratch rows span its columns and one either side.
+        // A tile's scratch row spans its columns and one either side; it is
+        // computed for each output row into storage kept for the tile.
         columns.compute_at(output, yi).store_at(output, xo).bound_storage(x, kMaxTile + lanes + 2 * sumLanes);
         halideqk::vectorize_as_rows(columns, x, width, sumLanes);
     }

@@ -11,7 +11,7 @@
 //
 // Each form is built twice.  The plain pipeline looks each lane up in the
 // table.  The Strips pipeline, which the adapter calls for rectangles of at
-// least 65 rows and columns, looks each 64-row strip's indices up in one
+// least 65 rows and columns, looks each tile's indices up in one
 // call to the plug-in's shuffle-based lookup (where that pays: not for the
 // plain forms of the SSE4.1 set).  Halide 14 takes a vector lookup apart
 // lane by lane; the call's setup (bounds queries included) would cost more
@@ -86,14 +86,23 @@ public:
         Expr columns = dst.dim(0).extent(), rows = dst.dim(1).extent();
         Expr factor;
         Func index("index"), lookedUp;
+        std::vector<Func> perTile;
         // With SSE4.1 the stage pays only in the masked forms, whose per-lane
         // pipelines also take the mask's arithmetic apart around each lookup
         // (4096x4096: 3A 5,785 -> 4,964 us, 4A 7,076 -> 5,523); the plain
         // forms are faster per lane there (1: 3,475 -> 2,430 us).
         const bool stage = Strips && (Masked || halideqk::byte_lookup_pays(this->get_target()));
         if (stage) {
-            index(x, y) = cast<uint8_t>(sources.index(x, y));
-            lookedUp = halideqk::byte_lookup_stage(this->get_target(), index, lookupTable, x, y);
+            // One source plane is its own index; the others' index is a
+            // stage computed per tile beside the lookup.
+            if constexpr (Sources == 1) {
+                lookedUp = halideqk::byte_lookup_stage(this->get_target(), sources.src, lookupTable, x, y);
+                perTile = {lookedUp};
+            } else {
+                index(x, y) = cast<uint8_t>(sources.index(x, y));
+                lookedUp = halideqk::byte_lookup_stage(this->get_target(), index, lookupTable, x, y);
+                perTile = {index, lookedUp};
+            }
             factor = lookedUp(x, y);
         } else {
             factor = lookupTable(cast<int32_t>(sources.index(x, y)));
@@ -108,10 +117,9 @@ public:
 
         const int lanes = this->get_target().natural_vector_size(UInt(8));
         if (stage) {
-            // Each strip's indices are looked up in one call, then used.
-            const Var yo = halideqk::schedule_strips(output, x, y, lanes);
-            index.compute_at(output, yo).vectorize(x, lanes, TailStrategy::GuardWithIf);
-            lookedUp.compute_at(output, yo);
+            // Each tile's indices are looked up in one call, then used.
+            halideqk::byte_lookup_tiles(output, x, y, columns, lanes, perTile);
+            if (Sources > 1) index.vectorize(x, lanes, TailStrategy::GuardWithIf);
         } else {
             halideqk::schedule_rows(output, x, y, columns, rows, lanes);
         }

@@ -27,7 +27,7 @@ public:
 };
 
 // dst <- d + dodgeDelta[d] * m, the midtone dodge of d under the mask.  The
-// Strips form looks each 64-row strip of dst up in the table in one call
+// Strips form looks each tile of dst up in the table in one call
 // (kernels/common/byte_lookup.h); the plain form looks up each lane.
 template <bool Strips>
 class DodgeMidtones : public Generator<DodgeMidtones<Strips>> {
@@ -48,7 +48,7 @@ public:
             Func delta = halideqk::byte_lookup_stage(target, dst, dodgeDelta, x, y);
             output(x, y) = cast<uint8_t>(d + mul255(delta(x, y), mask(x, y)));
             dodgeDelta.dim(0).set_min(0);
-            delta.compute_at(output, halideqk::schedule_strips(output, x, y, lanes));
+            halideqk::byte_lookup_tiles(output, x, y, dst.dim(0).extent(), lanes, {delta});
         } else {
             output(x, y) = cast<uint8_t>(d + mul255(dodgeDelta(cast<int32_t>(d)), mask(x, y)));
             halideqk::schedule_rows(output, x, y, dst.dim(0).extent(), dst.dim(1).extent(), lanes);

@@ -57,11 +57,8 @@ struct PickWrap {
 // One position table a call.
 const std::set<std::string> kNoiseBrushes = {"AirbrushTip", "CrossBrush", "MaxCrossBrush", "CrossStamp",
                                              "ScaleBrush"};
-// Per-strip lookup tables (the Strips pipelines) and the unmasked gamma
-// blend's 65536-entry result table.
-const std::set<std::string> kStillAllocating = {
-    "BlendRange1",  "BlendRange3",   "BlendRange4",         "BlendRange1A",   "BlendRange3A",
-    "BlendRange4A", "DodgeMidtones", "Blend8DodgeMidtones", "SoftLightConst", "Blend8NormalGamma"};
+// The unmasked gamma blend's 65536-entry result table.
+const std::set<std::string> kStillAllocating = {"Blend8NormalGamma"};
 
 class HeapUse : public ::testing::TestWithParam<host::RoutineInfo> {};
 
@@ -72,8 +69,11 @@ TEST_P(HeapUse, OnlyTheNoiseBrushesAllocate) {
     for (const char *set : test::kSets) {
         void *entry = test::ThePlugin().routine(set, r.name);
         ASSERT_NE(entry, nullptr) << set;
+        // One 8x8 call; and rectangles of several strips, one and then
+        // several tiles wide (the byte lookup's and the sharpen filter's).
         for (const conformance::ForcedShape &shape :
-             {conformance::ForcedShape{8, 8, 64, {0}}, conformance::ForcedShape{130, 140, 18200, {0}}}) {
+             {conformance::ForcedShape{8, 8, 64, {0}}, conformance::ForcedShape{130, 140, 18200, {0}},
+              conformance::ForcedShape{70, 4100, 18200, {0}}}) {
             conformance::ForceShape(&shape);
             // A first, uncounted pass: the worker pool and any one-time
             // tables start then.
