@@ -1,9 +1,9 @@
-// Pipelines built twice, looking a byte table up per lane and per strip
+// Pipelines built twice, looking a byte table up per lane and per tile
 // (kernels/common/byte_lookup.h).  ByStrips<Plain, Strips>::call takes the
 // arguments both share and sends an output of at least kStripsFrom rows and
 // columns, where its 64-row strips run on the worker pool (the kernels'
 // kMinParallelExtent), to the Strips pipeline; smaller outputs go to the
-// plain pipeline, for which the per-strip call's setup would cost more than
+// plain pipeline, for which the per-tile lookup's setup would cost more than
 // it saves.  Both give the same bytes.  The output is the last argument, as
 // in every pipeline; a call in pieces chooses for each piece.
 #pragma once
