@@ -69,9 +69,10 @@ void SetRectPastTheEnd(u8 *dst, int rows, int columns, int rowBytes, u8 value) {
 }
 
 // Large calls of the gamma blend prepare a table first: the paired
-// neighbours with a mask, the whole result without one.  The usual shapes
-// are too small for the unmasked tables, so this runs the cases at a shape
-// above every threshold, where each variant meets every kind of gamma table.
+// neighbours with a mask or a source plane, the result for each d with
+// neither.  The usual shapes are too small for the paired table, so this
+// runs the cases at a shape above every threshold, where each variant meets
+// every kind of gamma table.
 TEST(LargeCalls, TabledGammaBlendsMatchTheHost) {
     const host::RoutineInfo &r = Find("Blend8NormalGamma");
     const conformance::ForcedShape shape{397, 331, 1, {0, 5, -3}};

@@ -41,15 +41,16 @@ Expr GammaNormal(Expr s, Expr d, Expr eff, const Func &gammaToBlend, const Neigh
 
 // A sample computed directly costs four table loads, one lane at a time.
 // Large calls prepare a table first and cost fewer:
-// - With a mask, the two neighbours of each level are paired into one 32-bit
-//   entry, so the second lookup goes: three loads a sample.  Levels 0..4095
-//   have an entry each; level 4096 has both neighbours equal to the last
-//   one, the high half of entry 4095.  So the table is 16 KiB, which Halide
-//   keeps on the stack (a byte more and it would take it from the heap).
-// - Without a mask eff is one value for the whole call, so the result is a
-//   function of (s, d) alone, or of d alone when the source is constant too.
-//   It is computed once into a table of 65536 or 256 entries: one load a
-//   sample.
+// - With a mask or a source plane, the two neighbours of each level are
+//   paired into one 32-bit entry, so the second lookup goes: three loads a
+//   sample.  Levels 0..4095 have an entry each; level 4096 has both
+//   neighbours equal to the last one, the high half of entry 4095.  So the
+//   table is 16 KiB, which Halide keeps on the stack (a byte more and it
+//   would take it from the heap).  Without a mask the result is a function
+//   of (s, d) alone, but its table of 65536 results would come from the
+//   heap on every call.
+// - Without a mask and with a constant source, the result is a function of
+//   d alone: a table of 256 entries, one load a sample.
 // A call takes the table when it has at least twice as many samples as the
 // table has entries, so a small call never pays for a table bigger than
 // itself.
@@ -68,7 +69,7 @@ public:
     Output<Buffer<uint8_t>> output{Traits::kOutput, 2};
 
     void generate() {
-        Var x("x"), y("y"), i("i"), j("j");
+        Var x("x"), y("y"), i("i");
         gammaToBlend.dim(0).set_bounds(0, 256);
         blendToGamma.dim(0).set_bounds(0, 4097);
         const Expr s = halideqk::at(src, Traits::kSrcDims, x, y);
@@ -80,12 +81,12 @@ public:
         };
         const Expr direct = GammaNormal(s, d, eff, gammaToBlend, looked_up);
 
-        // tabled(i, j): with a mask, the paired neighbours of level i; without,
-        // the result for d = i and s = j (or the constant).
+        // tabled(i): with a mask or a source plane, the paired neighbours of
+        // level i; otherwise the result for d = i.
         Func tabled("tabled");
         Expr tabled_value;
         int entries;
-        if (Traits::kMaskDims == 2) {
+        if (Traits::kMaskDims == 2 || Traits::kSrcDims == 2) {
             tabled(i) = cast<uint32_t>(blendToGamma(i)) | (cast<uint32_t>(blendToGamma(i + 1)) << 16);
             tabled.compute_root().bound(i, 0, 4096);
             const Neighbours paired = [&](Expr level) {
@@ -96,14 +97,10 @@ public:
             tabled_value = GammaNormal(s, d, eff, gammaToBlend, paired);
             entries = 4096;
         } else {
-            const int rows_of_entries = Traits::kSrcDims == 2 ? 256 : 1;
-            const Expr ts = Traits::kSrcDims == 2 ? cast<uint8_t>(j) : s;
-            tabled(i, j) = GammaNormal(ts, cast<uint8_t>(i), eff, gammaToBlend, looked_up);
-            tabled.compute_root().bound(i, 0, 256).bound(j, 0, rows_of_entries);
-            Var jo("jo"), ji("ji");
-            if (Traits::kSrcDims == 2) tabled.split(j, jo, ji, 32).parallel(jo);
-            tabled_value = tabled(cast<int32_t>(d), Traits::kSrcDims == 2 ? cast<int32_t>(s) : Expr(0));
-            entries = 256 * rows_of_entries;
+            tabled(i) = GammaNormal(s, cast<uint8_t>(i), eff, gammaToBlend, looked_up);
+            tabled.compute_root().bound(i, 0, 256);
+            tabled_value = tabled(cast<int32_t>(d));
+            entries = 256;
         }
         tabled.vectorize(i, halideqk::vector_lanes(this->get_target(), Int(32)) * 2);
 

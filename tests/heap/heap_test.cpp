@@ -57,14 +57,11 @@ struct PickWrap {
 // One position table a call.
 const std::set<std::string> kNoiseBrushes = {"AirbrushTip", "CrossBrush", "MaxCrossBrush", "CrossStamp",
                                              "ScaleBrush"};
-// The unmasked gamma blend's 65536-entry result table.
-const std::set<std::string> kStillAllocating = {"Blend8NormalGamma"};
 
 class HeapUse : public ::testing::TestWithParam<host::RoutineInfo> {};
 
 TEST_P(HeapUse, OnlyTheNoiseBrushesAllocate) {
     const host::RoutineInfo &r = GetParam();
-    if (kStillAllocating.count(r.name)) GTEST_SKIP() << r.name << " keeps a per-call table on the heap";
     const long perCall = kNoiseBrushes.count(r.name) ? 1 : 0;
     for (const char *set : test::kSets) {
         void *entry = test::ThePlugin().routine(set, r.name);
