@@ -73,9 +73,7 @@ inline void byte_lookup_tiles(Halide::Func f, const Halide::Var &x, const Halide
                               const std::vector<Halide::Func> &per_tile) {
     using Halide::TailStrategy;
     Halide::Var xo("xo"), xi("xi"), yo("yo"), yi("yi"), yt("yt"), yr("yr");
-    const Halide::Expr tiles = (columns + kLookupTileColumns - 1) / kLookupTileColumns;
-    const Halide::Expr vectors = ((columns + tiles - 1) / tiles + vector_lanes - 1) / vector_lanes;
-    const Halide::Expr width = Halide::min(columns, vectors * vector_lanes);
+    const Halide::Expr width = even_tile_width(columns, kLookupTileColumns, vector_lanes);
     f.split(y, yo, yi, kStripRows, TailStrategy::GuardWithIf)
         .split(yi, yt, yr, kLookupTileRows, TailStrategy::GuardWithIf)
         .split(x, xo, xi, width, TailStrategy::GuardWithIf)

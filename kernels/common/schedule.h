@@ -53,6 +53,16 @@ inline void compute_per_vector(Halide::Func f, Halide::Func output, const Halide
     vectorize_as_rows(f, x, columns, vector_lanes);
 }
 
+// The width of the tiles a row of `columns` goes in: as few equal tiles as
+// keep within `max_tile`, each a whole number of vectors of `vector_lanes`
+// (the last may be short), and never wider than the row.  `max_tile` is a
+// whole number of vectors, so no tile is wider than it.
+inline Halide::Expr even_tile_width(const Halide::Expr &columns, int max_tile, int vector_lanes) {
+    const Halide::Expr tiles = (columns + max_tile - 1) / max_tile;
+    const Halide::Expr vectors = ((columns + tiles - 1) / tiles + vector_lanes - 1) / vector_lanes;
+    return Halide::min(columns, vectors * vector_lanes);
+}
+
 // Vectorises `f` along x at `vector_lanes`, and splits rows into parallel
 // strips when the output (of extents `columns` x `rows`) is large enough.
 // Takes a stage so that each specialisation of a kernel can be given it.

@@ -67,9 +67,7 @@ public:
         // guarded last tile would step through a whole tile's vectors, most
         // of them empty, and tiles much narrower than the row read the
         // source in short runs (a quarter slower from memory at 1 KiB).
-        const Expr tiles = (width + kMaxTile - 1) / kMaxTile;
-        const Expr even = ((width + tiles - 1) / tiles + lanes - 1) / lanes * lanes;
-        const Expr tile = min(width, even);
+        const Expr tile = halideqk::even_tile_width(width, kMaxTile, lanes);
         output.specialize(rows >= halideqk::kStripRows)
             .split(y, yo, yi, halideqk::kStripRows, TailStrategy::ShiftInwards)
             .split(x, xo, xi, tile, TailStrategy::ShiftInwards)
