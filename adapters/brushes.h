@@ -4,13 +4,13 @@
 // at the rectangle.  A routine writes nothing for an empty rectangle, a
 // missing record or a row stride no buffer can describe, and the 8-bit
 // routines that dither write nothing when their noise is not available
-// (see NoisePositions).
+// (see PixelNoise).
 #pragma once
 
 #include <climits>
 
 #include "adapters/buffer_desc.h"
-#include "adapters/noise_positions.h"
+#include "adapters/pixel_noise.h"
 #include "adapters/pieces.h"
 #include "frame/noise.h"
 #include "kernels/brush/brush_data.h"
@@ -39,12 +39,12 @@ public:
     BrushRect band(int y, int rows) const { return BrushRect(record_, top_ + y, left_, rows, columns_); }
     int32_t rowBytes() const { return int32_t(record_->rowBytes); }
 
-    // The noise positions over plane p's rectangle, in bands that a
-    // pipeline call can take together with a destination whose rows are
+    // The noise bytes over plane p's rectangle, in bands that a pipeline
+    // call can take together with a destination whose rows are
     // `dstRowBytes` apart (or none).
-    NoisePositions noise(int p, uint32_t step, const void *address, bool extraByte, int dstRowBytes = 0) const {
+    PixelNoise noise(int p, uint32_t step, const void *address, bool extraByte, int dstRowBytes = 0) const {
         const int bandLimit = RowsPerCall(rows_, columns_, {rowBytes() / int64_t(sizeof(T)), dstRowBytes / int64_t(sizeof(T))});
-        return NoisePositions(reinterpret_cast<const uint8_t *>(first(p)), rowBytes(), rows_, columns_, step,
+        return PixelNoise(reinterpret_cast<const uint8_t *>(first(p)), rowBytes(), rows_, columns_, step,
                               left_, top_, address, extraByte, bandLimit);
     }
 
@@ -88,13 +88,12 @@ struct AirbrushTip {
         const BrushRect<T> rect(record, top, left, rows, columns);
         if (!rect.usable()) return;
         if constexpr (sizeof(T) == 1) {
-            NoisePositions noise = rect.noise(plane, 2, dst, false, dstRowBytes);
+            PixelNoise noise = rect.noise(plane, 2, dst, false, dstRowBytes);
             if (!noise.ready()) return;
-            BufferDesc n = noise.noise();
-            ForEachBand(noise, rows, [&](int y, int bandRows, BufferDesc &index) {
+            ForEachBand(noise, rows, [&](int y, int bandRows, BufferDesc &bytes) {
                 BufferDesc band = ImageBand(dst, y, bandRows, columns, dstRowBytes), bandOut = band;
                 BufferDesc tip = rect.band(y, bandRows).plane(plane);
-                Pipeline(band.raw(), tip.raw(), n.raw(), index.raw(), target, strength, bandOut.raw());
+                Pipeline(band.raw(), tip.raw(), bytes.raw(), target, strength, bandOut.raw());
             });
         } else {
             BufferDesc d = BufferDesc::Plane(dst, rows, columns, dstRowBytes);
@@ -122,7 +121,7 @@ struct SubtractTip {
 
 // The cross brushes and stamps: the destination is read as "dPtr" and
 // written as the first output, the ratio goes to plane `outPlane`.  The
-// pipeline takes (dPtr, srcTip, [colorTip], [noise, divTable, noiseIndex],
+// pipeline takes (dPtr, srcTip, [colorTip], [noise, divTable],
 // scalars..., destination, ratio plane); the 8-bit forms dither with one
 // noise byte per covered source pixel, counted from the destination's
 // address, and read the shared division table.
@@ -138,17 +137,17 @@ void RunCross(const BrushRect<T> &rect, int srcPlane, int colorPlane, int outPla
         }
     };
     if constexpr (sizeof(T) == 1) {
-        // Each band's noise positions are tabled for whole rows, so the
+        // Each band's noise bytes are drawn for whole rows, so the
         // bands are not cut further.
-        NoisePositions noise = rect.noise(srcPlane, 1, dst, extraByte, dstRowBytes);
+        PixelNoise noise = rect.noise(srcPlane, 1, dst, extraByte, dstRowBytes);
         if (!noise.ready()) return;
-        BufferDesc n = noise.noise(), div = DivisionTable();
-        ForEachBand(noise, rows, [&](int y, int bandRows, BufferDesc &index) {
+        BufferDesc div = DivisionTable();
+        ForEachBand(noise, rows, [&](int y, int bandRows, BufferDesc &bytes) {
             const BrushRect<T> part = rect.band(y, bandRows);
             BufferDesc band = ImageBand(dst, y, bandRows, columns, dstRowBytes);
             BufferDesc src = part.plane(srcPlane), ratio = part.plane(outPlane);
             BufferDesc color = Color ? part.plane(colorPlane) : src;
-            run(band, src, color, ratio, n, div, index);
+            run(band, src, color, ratio, bytes, div);
         });
     } else {
         BufferDesc d = BufferDesc::Plane(dst, rows, columns, dstRowBytes);
@@ -205,13 +204,12 @@ struct ScaleBrush {
         const BrushRect<T> rect(record, top, left, rows, columns);
         if (!rect.usable()) return;
         if constexpr (sizeof(T) == 1) {
-            NoisePositions noise = rect.noise(srcPlane, 1, rect.first(srcPlane), false);
+            PixelNoise noise = rect.noise(srcPlane, 1, rect.first(srcPlane), false);
             if (!noise.ready()) return;
-            BufferDesc n = noise.noise();
-            ForEachBand(noise, rows, [&](int y, int bandRows, BufferDesc &index) {
+            ForEachBand(noise, rows, [&](int y, int bandRows, BufferDesc &bytes) {
                 const BrushRect<T> band = rect.band(y, bandRows);
                 BufferDesc src = band.plane(srcPlane), out = band.plane(outPlane);
-                Pipeline(src.raw(), n.raw(), index.raw(), scale, out.raw());
+                Pipeline(src.raw(), bytes.raw(), scale, out.raw());
             });
         } else {
             BufferDesc src = rect.plane(srcPlane), out = rect.plane(outPlane);

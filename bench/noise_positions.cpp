@@ -1,10 +1,10 @@
-// NoisePositions/<rows>/<columns>: the AVX2 set's ComputeNoiseIndexTable
-// over a round dab (the table every dithering brush routine builds before
-// its pipeline runs, here filled on the calling thread alone; the adapters
-// fill large bands on the worker pool), interleaved in one loop with the
-// AVX2 ScaleBrush, the lightest routine that builds one, and memset over the
-// table's bytes.  Counters:
-//   of_ScaleBrush  the table's share of a whole ScaleBrush call
+// NoisePositions/<rows>/<columns>: the AVX2 set's exported
+// ComputeNoiseIndexTable over a round dab, on the calling thread alone,
+// interleaved in one loop with the AVX2 ScaleBrush and memset over the
+// table's bytes.  The routines themselves no longer build this table: they
+// draw each pixel's noise bytes, a quarter of its size, in bands on the
+// worker pool.  Counters:
+//   of_ScaleBrush  the table's time against a whole ScaleBrush call
 //   mem            memset bandwidth over the table's bytes, as a fraction
 //                  of the table's
 #include "bench/noise_positions.h"

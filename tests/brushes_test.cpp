@@ -1,4 +1,4 @@
-// Brush routines: the noise position table, products over every pair of
+// Brush routines: the noise position table and the bytes drawn from it, products over every pair of
 // operands against every noise byte, where noise positions land at the
 // buffer's end, the rules that pin the formulas, and the calls that must
 // leave everything as it is (no noise buffer, no table).
@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "adapters/noise_positions.h"
+#include "adapters/pixel_noise.h"
 #include "conformance/test_image.h"
 #include "adapters/routine_set.h"
 #include "adapters/signatures.h"
@@ -72,39 +73,71 @@ TEST_F(BrushNoise, PositionsAdvanceAfterEachCoveredPixelAndWrapOnlyAtRowEnds) {
     }
 }
 
-// A band filled on the worker pool holds the same entries as one filled row
-// by row on the calling thread, and ends at the same cursor: rows of any
-// coverage (empty, full, random), a wrap small enough to be crossed every
-// few rows, a row count that is not a whole number of tasks, odd columns,
-// and a position that passes 2^32 in the middle of a row.
-TEST_F(BrushNoise, ThePoolFillsTheSameTableAsOneThread) {
+// Where two results first differ (the expected one first), or nothing when
+// they are equal.
+std::string FirstDifference(const char *what, const std::vector<u8> &a, const std::vector<u8> &b) {
+    for (size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i])
+            return std::string(what) + " at " + std::to_string(i) + ": " + std::to_string(a[i]) + " against " +
+                   std::to_string(b[i]) + " ";
+    return {};
+}
+
+// The bytes drawn for a band, on the calling thread and on the worker pool,
+// are those the position table names, clamped into the buffer (byte o of a
+// pixel at position k is noise[clamp(k + o, 0, extent - 1)]), and both end
+// at the table's cursor: rows of any coverage (empty, full, random), a wrap
+// small enough to be crossed every few rows, a row count that is not a
+// whole number of tasks, odd and narrow columns, positions that run past
+// the buffer's end in the middle of a row, and positions past 2^31
+// (negative entries) and 2^32.
+TEST_F(BrushNoise, DrawnBytesAreThoseThePositionsName) {
+    using halideqk::adapters::FillNoiseBytes;
+    using halideqk::adapters::FillNoiseBytesOnPool;
     using halideqk::adapters::FillNoiseIndexTable;
-    using halideqk::adapters::FillNoiseIndexTableOnPool;
     using halideqk::adapters::NoiseCursor;
-    const std::vector<u8> noise(64, 0);
     conformance::Rng rng(17);
+    std::vector<u8> noise(6000);
+    for (u8 &b : noise) b = u8(rng());
     struct Band {
         int rows, columns;
         uint32_t step, wrap, start;
+        int64_t extent;
     };
-    for (const Band &b : {Band{203, 1031, 1, 5000, 4321}, Band{64, 4096, 2, 100000, 0},
-                          Band{40, 2047, 2, 0xFFFFFFF0u, 0xFFFFFF00u}}) {
-        Announce(noise, 64, b.wrap);
+    std::vector<Band> bands = {Band{203, 1031, 1, 5000, 4321, 6000}, Band{64, 4096, 2, 5000, 0, 6000},
+                               Band{40, 2047, 2, 0xFFFFFFF0u, 0xFFFFFF00u, 6000},
+                               Band{37, 999, 1, 0x80000010u, 0x7FFFFF00u, 6000}, Band{70, 300, 2, 100, 90, 101},
+                               Band{70, 300, 1, 100, 99, 100}};
+    // Rows of every width up to two vectors and a bit: each length of a
+    // row's last few pixels.
+    for (int columns = 1; columns <= 35; ++columns)
+        for (uint32_t step : {1u, 2u}) bands.push_back(Band{9, columns, step, 3000, 17, 6000});
+    for (const Band &b : bands) {
+        Announce(noise, uint32_t(b.extent), b.wrap);
         const std::ptrdiff_t tipRowBytes = b.columns + 3;
         std::vector<u8> tip(size_t(b.rows) * size_t(tipRowBytes));
         for (int y = 0; y < b.rows; ++y)
             for (int x = 0; x < b.columns; ++x)
                 tip[size_t(y) * size_t(tipRowBytes) + size_t(x)] = y % 7 == 3 ? 0 : y % 7 == 5 ? 1 : u8(rng() % 3 ? rng() : 0);
-        const size_t entries = size_t(b.rows) * size_t(b.columns);
-        std::vector<int32_t> one(entries, -1), pool(entries, -2);
+        const size_t pixels = size_t(b.rows) * size_t(b.columns);
+        std::vector<int32_t> table(pixels);
+        std::vector<u8> expected(pixels * b.step), one(expected.size(), 1), pool(expected.size(), 2);
         std::vector<uint32_t> starts(size_t(b.rows));
         const NoiseCursor from{b.start, reinterpret_cast<uintptr_t>(gNoiseData) + b.start};
-        const NoiseCursor a = FillNoiseIndexTable(tip.data(), tipRowBytes, one.data(), b.rows, b.columns, b.step, from);
-        const NoiseCursor c = FillNoiseIndexTableOnPool(tip.data(), tipRowBytes, pool.data(), starts.data(), b.rows,
-                                                        b.columns, b.step, from);
-        EXPECT_EQ(one, pool) << b.rows << "x" << b.columns;
-        EXPECT_EQ(a.position, c.position);
-        EXPECT_EQ(a.address, c.address);
+        const NoiseCursor t = FillNoiseIndexTable(tip.data(), tipRowBytes, table.data(), b.rows, b.columns, b.step, from);
+        for (size_t p = 0; p < pixels; ++p)
+            for (uint32_t o = 0; o < b.step; ++o)
+                expected[p * b.step + o] = noise[size_t(std::clamp<int64_t>(int64_t(table[p]) + o, 0, b.extent - 1))];
+        const halideqk::adapters::NoiseBytes bytes{noise.data(), b.extent};
+        const NoiseCursor a = FillNoiseBytes(tip.data(), tipRowBytes, one.data(), b.rows, b.columns, b.step, from, bytes);
+        const NoiseCursor c = FillNoiseBytesOnPool(tip.data(), tipRowBytes, pool.data(), starts.data(), b.rows,
+                                                   b.columns, b.step, from, bytes);
+        EXPECT_EQ(FirstDifference("calling thread", expected, one), "") << b.rows << "x" << b.columns;
+        EXPECT_EQ(FirstDifference("pool", expected, pool), "") << b.rows << "x" << b.columns;
+        EXPECT_EQ(a.position, t.position);
+        EXPECT_EQ(a.address, t.address);
+        EXPECT_EQ(c.position, t.position);
+        EXPECT_EQ(c.address, t.address);
     }
 }
 
@@ -126,15 +159,6 @@ struct PairRecord {
             }
     }
 };
-
-// Where two results first differ, or nothing when they are equal.
-std::string FirstDifference(const char *what, const std::vector<u8> &a, const std::vector<u8> &b) {
-    for (size_t i = 0; i < a.size(); ++i)
-        if (a[i] != b[i])
-            return std::string(what) + " at " + std::to_string(i) + ": host " + std::to_string(a[i]) +
-                   ", plug-in " + std::to_string(b[i]) + " ";
-    return {};
-}
 
 struct NoiseCase {
     const char *name;
@@ -403,9 +427,9 @@ TEST_F(BrushNoise, EmptyRectanglesAndMissingRecordsWriteNothing) {
 #endif
 #if !defined(QK_SANITIZER_ALLOCATOR)
 // Calls CrossStamp on rows of 2^22 pixels (all rows at the same address, so
-// the images stay small), whose position table of 127 such rows needs 2 GiB,
-// with the address space limited to 1 GiB more than is mapped; exits with 0
-// if nothing was written.
+// the images stay small), whose noise bytes for a band of 128 such rows need
+// 512 MiB, with the address space limited to 256 MiB more than is mapped;
+// exits with 0 if nothing was written.
 [[noreturn]] void CrossStampWithLittleAddressSpace() {
     constexpr int kColumns = 1 << 22;
     std::vector<u8> planes(3 * size_t(kColumns), 100);
@@ -418,7 +442,7 @@ TEST_F(BrushNoise, EmptyRectanglesAndMissingRecordsWriteNothing) {
     }
     rlimit limit{};
     getrlimit(RLIMIT_AS, &limit);
-    limit.rlim_cur = rlim_t(mapped) * 4096 + (rlim_t(1) << 30);
+    limit.rlim_cur = rlim_t(mapped) * 4096 + (rlim_t(1) << 28);
     setrlimit(RLIMIT_AS, &limit);
     for (const char *set : kSets)
         Entry<CrossStamp8>(set, "CrossStamp")(0, 1, 2, 0, 0, 200, kColumns, dst.data(), 0, &record);
@@ -427,7 +451,7 @@ TEST_F(BrushNoise, EmptyRectanglesAndMissingRecordsWriteNothing) {
     std::exit(untouched ? 0 : 1);
 }
 
-// With too little address space for the position table the routine writes
+// With too little address space for the noise bytes the routine writes
 // nothing (in a child process, whose address space is limited).
 TEST(BrushNoiseDeathTest, ATableThatCannotBeAllocatedWritesNothing) {
     test::ThePlugin();

@@ -26,8 +26,7 @@ class AirbrushTip : public Generator<AirbrushTip> {
 public:
     Input<Buffer<uint8_t>> dst{"dPtr", 2};  // named by the host's interface
     Input<Buffer<uint8_t>> tip{"tip", 2};
-    Input<Buffer<uint8_t>> noise{"noise", 1};
-    Input<Buffer<int32_t>> noiseIndex{"noiseIndex", 1};
+    Input<Buffer<uint8_t>> noise{"noise", 2};
     Input<int32_t> goal{"goal"};
     Input<int32_t> strength{"strength"};
     Output<Buffer<uint8_t>> output{"output", 2};
@@ -35,8 +34,7 @@ public:
     void generate() {
         Var x("x"), y("y");
         Expr t = tip(x, y), d = dst(x, y);
-        Expr k = halideqk::noise_position(noiseIndex, x, y, dst.dim(0).extent());
-        Expr z1 = halideqk::noise_byte(noise, k, 0), z2 = halideqk::noise_byte(noise, k, 1);
+        Expr z1 = halideqk::noise_byte(noise, x, y, 2, 0), z2 = halideqk::noise_byte(noise, x, y, 2, 1);
         Expr delta = goal - cast<int32_t>(d);
         Expr g = cast<uint8_t>(abs(delta));
         Expr s = cast<uint8_t>(strength);

@@ -9,9 +9,9 @@
 // product in a fixed order, so every expression that holds one is built with
 // strict_float: Halide may otherwise reassociate or fuse it.
 //
-// The noise byte of a pixel comes from its entry k of the per-call position
-// table: noise[clamp(k, 0, E - 1)] with E the extent of the noise buffer
-// (the second byte of a pixel, where it uses two, at k + 1).
+// The noise bytes of a pixel come drawn by the adapter, a plane of them
+// beside the tip: the bytes at the pixel's noise position (and the next,
+// where it uses two), clamped into the host's buffer.
 #pragma once
 
 #include <initializer_list>
@@ -32,19 +32,12 @@ inline Halide::Expr dithered(const Halide::Expr &product, const Halide::Expr &z)
     return cast<uint8_t>((cast<int32_t>(Halide::round(product)) + cast<int32_t>(z)) >> 8);
 }
 
-// The noise position of pixel (x, y) of a rectangle `columns` wide.
+// Byte `byte` of the `perPixel` noise bytes of pixel (x, y), from the
+// plane the adapter draws them into, a pixel's bytes side by side.
 template <typename B>
-Halide::Expr noise_position(const B &index, const Halide::Var &x, const Halide::Var &y,
-                            const Halide::Expr &columns) {
-    return index(y * columns + x);
-}
-
-// Noise byte k + offset, clamped into the noise buffer (offset 0 or 1; the
-// clamp comes first so that k + offset cannot overflow).
-template <typename B>
-Halide::Expr noise_byte(const B &noise, const Halide::Expr &k, int offset) {
-    const Halide::Expr last = noise.dim(0).extent() - 1;
-    return noise(Halide::clamp(k, -offset, last - offset) + offset);
+Halide::Expr noise_byte(const B &noise, const Halide::Var &x, const Halide::Var &y, int perPixel = 1,
+                        int byte = 0) {
+    return noise(x * perPixel + byte, y);
 }
 
 // The shared 256 x 256 division table, column b (the denominator) by row a.

@@ -22,8 +22,8 @@
 //                     ratio 0 where a is 0, else ratio32768(a, u)
 //
 // All of them split rows and vectorise as every two-dimensional kernel does
-// (the 8-bit noise comes through the position table, so results do not
-// depend on the split).
+// (the 8-bit noise comes drawn per pixel, so results do not depend on the
+// split).
 #include "kernels/brush/brush_math.h"
 #include "kernels/common/schedule.h"
 
@@ -40,18 +40,15 @@ class CrossBrush : public Generator<CrossBrush> {
 public:
     Input<Buffer<uint8_t>> dst{"dPtr", 2};  // named by the host's interface
     Input<Buffer<uint8_t>> srcTip{"srcTip", 2};
-    Input<Buffer<uint8_t>> noise{"noise", 1};
+    Input<Buffer<uint8_t>> noise{"noise", 2};
     Input<Buffer<uint8_t>> divTable{"divTable", 2};
-    Input<Buffer<int32_t>> noiseIndex{"noiseIndex", 1};
     Output<Buffer<>> output{"output", {UInt(8), UInt(8)}, 2};
 
     void generate() {
         Var x("x"), y("y");
         Func planes = halideqk::read_once(x, y, dst, srcTip);
         Expr d = planes(x, y)[0], s = planes(x, y)[1];
-        Func z = halideqk::shared_value(
-            "z", x, y,
-            halideqk::noise_byte(noise, halideqk::noise_position(noiseIndex, x, y, dst.dim(0).extent()), 0));
+        Func z = halideqk::shared_value("z", x, y, halideqk::noise_byte(noise, x, y));
         Expr covered = halideqk::dithered(
             strict_float((f32(255 - cast<int32_t>(d)) * f32(255 - cast<int32_t>(s))) * kDitherScale), z(x, y));
         Func u = halideqk::shared_value("u", x, y, cast<uint8_t>(255 - covered));
@@ -67,9 +64,8 @@ class MaxCrossBrush : public Generator<MaxCrossBrush> {
 public:
     Input<Buffer<uint8_t>> dst{"dPtr", 2};  // named by the host's interface
     Input<Buffer<uint8_t>> srcTip{"srcTip", 2};
-    Input<Buffer<uint8_t>> noise{"noise", 1};
+    Input<Buffer<uint8_t>> noise{"noise", 2};
     Input<Buffer<uint8_t>> divTable{"divTable", 2};
-    Input<Buffer<int32_t>> noiseIndex{"noiseIndex", 1};
     Input<int32_t> level{"level"};
     Output<Buffer<>> output{"output", {UInt(8), UInt(8)}, 2};
 
@@ -77,9 +73,7 @@ public:
         Var x("x"), y("y");
         Func planes = halideqk::read_once(x, y, dst, srcTip);
         Expr d = planes(x, y)[0], s = planes(x, y)[1];
-        Func z = halideqk::shared_value(
-            "z", x, y,
-            halideqk::noise_byte(noise, halideqk::noise_position(noiseIndex, x, y, dst.dim(0).extent()), 0));
+        Func z = halideqk::shared_value("z", x, y, halideqk::noise_byte(noise, x, y));
         Expr m = cast<uint8_t>(level);
         Expr a = halideqk::dithered(strict_float((f32(m) * f32(s)) * kDitherScale), z(x, y));
         Expr gap = cast<uint8_t>(m - d);

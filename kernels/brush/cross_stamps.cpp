@@ -28,18 +28,15 @@ public:
     Input<Buffer<uint8_t>> dst{"dPtr", 2};  // named by the host's interface
     Input<Buffer<uint8_t>> srcTip{"srcTip", 2};
     Input<Buffer<uint8_t>> colorTip{"colorTip", 2};
-    Input<Buffer<uint8_t>> noise{"noise", 1};
+    Input<Buffer<uint8_t>> noise{"noise", 2};
     Input<Buffer<uint8_t>> divTable{"divTable", 2};
-    Input<Buffer<int32_t>> noiseIndex{"noiseIndex", 1};
     Output<Buffer<>> output{"output", {UInt(8), UInt(8)}, 2};
 
     void generate() {
         Var x("x"), y("y");
         Func planes = halideqk::read_once(x, y, dst, srcTip, colorTip);
         Expr d = planes(x, y)[0], s = planes(x, y)[1], k = planes(x, y)[2];
-        Func z = halideqk::shared_value(
-            "z", x, y,
-            halideqk::noise_byte(noise, halideqk::noise_position(noiseIndex, x, y, dst.dim(0).extent()), 0));
+        Func z = halideqk::shared_value("z", x, y, halideqk::noise_byte(noise, x, y));
         Expr g = absd(k, d);
         Expr p = halideqk::dithered(strict_float((f32(g) * f32(s)) * kDitherScale), z(x, y));
         Func u = halideqk::shared_value("u", x, y, select(k > d, d + p, k < d, d - p, d));

@@ -15,15 +15,14 @@ using halideqk::kDitherScale;
 class ScaleBrush : public Generator<ScaleBrush> {
 public:
     Input<Buffer<uint8_t>> srcTip{"srcTip", 2};
-    Input<Buffer<uint8_t>> noise{"noise", 1};
-    Input<Buffer<int32_t>> noiseIndex{"noiseIndex", 1};
+    Input<Buffer<uint8_t>> noise{"noise", 2};
     Input<int32_t> scale{"scale"};
     Output<Buffer<uint8_t>> output{"output", 2};
 
     void generate() {
         Var x("x"), y("y");
         Expr s = srcTip(x, y);
-        Expr z = halideqk::noise_byte(noise, halideqk::noise_position(noiseIndex, x, y, srcTip.dim(0).extent()), 0);
+        Expr z = halideqk::noise_byte(noise, x, y);
         Expr scaled = halideqk::dithered(strict_float((f32(s) * f32(cast<uint8_t>(scale))) * kDitherScale), z);
         output(x, y) = select(s == 0, cast<uint8_t>(0), scaled);
 

@@ -1,0 +1,224 @@
+#include "adapters/pixel_noise.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+
+#include <tmmintrin.h>
+
+#include "HalideRuntime.h"
+#include "adapters/steps_before.h"
+#include "frame/noise.h"
+
+namespace halideqk::adapters {
+
+namespace {
+
+// Bytes idx (each 0..31) of the 32 bytes lo, hi.  A shuffle index with its
+// top bit set yields 0, so each half answers only for its own lanes.
+__attribute__((target("ssse3"))) __m128i Window32(__m128i lo, __m128i hi, __m128i idx) {
+    const __m128i inHigh = _mm_cmpgt_epi8(idx, _mm_set1_epi8(15));
+    return _mm_or_si128(_mm_shuffle_epi8(lo, _mm_or_si128(idx, inHigh)),
+                        _mm_shuffle_epi8(hi, _mm_sub_epi8(idx, _mm_set1_epi8(16))));
+}
+
+// The first n (1 to 8) bytes at p in the low bytes of an integer, the rest
+// zero, read without touching p[n] and on: two loads that overlap where n
+// is not a power of two, their common bytes the same.  (A copy through a
+// small buffer would cost a failed store-to-load forward on every short row.)
+uint64_t LoadFew(const uint8_t *p, int n) {
+    auto load = [](const uint8_t *q, auto width) {
+        decltype(width) v;
+        std::memcpy(&v, q, sizeof v);
+        return uint64_t(v);
+    };
+    if (n == 8) return load(p, uint64_t());
+    if (n >= 4) return load(p, uint32_t()) | load(p + n - 4, uint32_t()) << (8 * (n - 4));
+    if (n >= 2) return load(p, uint16_t()) | load(p + n - 2, uint16_t()) << (8 * (n - 2));
+    return p[0];
+}
+
+// The first n (1 to 16) tip bytes at p, the lanes past them 0 (uncovered).
+__m128i LoadTip(const uint8_t *p, int n) {
+    if (n == 16) return _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+    if (n <= 8) return _mm_cvtsi64_si128(int64_t(LoadFew(p, n)));
+    return _mm_set_epi64x(int64_t(LoadFew(p + 8, n - 8)), int64_t(LoadFew(p, 8)));
+}
+
+// Draws sixteen pixels' bytes (16 x step of them, for a step of 1 or 2)
+// from position i, whose window of 16 x step bytes lies inside the buffer,
+// and moves i past them.  Pixel j's bytes are the window shuffled by the
+// steps before it, at most 15 x step.  The only host code that runs this is
+// an SSE4.1 routine set's, so the shuffle is there.
+__attribute__((target("ssse3"))) void DrawSixteen(__m128i tip, uint8_t *out, uint32_t step, uint32_t &i,
+                                                   const NoiseBytes &noise) {
+    uint32_t total;
+    const __m128i before = StepsBefore(tip, _mm_set1_epi8(char(step)), total);
+    const auto *window = reinterpret_cast<const __m128i *>(noise.data + i);
+    const __m128i lo = _mm_loadu_si128(window);
+    if (step == 1) {
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out), _mm_shuffle_epi8(lo, before));
+    } else {
+        const __m128i hi = _mm_loadu_si128(window + 1);
+        const __m128i first = Window32(lo, hi, before);
+        const __m128i second = Window32(lo, hi, _mm_add_epi8(before, _mm_set1_epi8(1)));
+        auto *pairs = reinterpret_cast<__m128i *>(out);
+        _mm_storeu_si128(pairs, _mm_unpacklo_epi8(first, second));
+        _mm_storeu_si128(pairs + 1, _mm_unpackhi_epi8(first, second));
+    }
+    i += total;
+}
+
+// Draws one row's bytes from position i and returns the position after the
+// row.  For one or two bytes a pixel, sixteen pixels at a time while their
+// window lies inside the buffer, the last few padded with uncovered ones.  Positions only grow along a row, so
+// once a window would leave the buffer the rest go one at a time, clamped.
+uint32_t DrawRow(const uint8_t *row, uint8_t *out, int columns, uint32_t step, uint32_t i, const NoiseBytes &noise) {
+    int x = 0;
+    if (step == 1 || step == 2) {
+        auto fits = [&] { return int64_t(i) + 16 * int64_t(step) <= noise.extent; };
+        for (; x + 16 <= columns && fits(); x += 16)
+            DrawSixteen(LoadTip(row + x, 16), out + std::ptrdiff_t(x) * step, step, i, noise);
+        if (x < columns && fits()) {
+            uint8_t bytes[32];
+            const int rest = columns - x;
+            DrawSixteen(LoadTip(row + x, rest), bytes, step, i, noise);
+            std::memcpy(out + std::ptrdiff_t(x) * step, bytes, size_t(rest) * step);
+            x = columns;
+        }
+    }
+    const int64_t last = noise.extent - 1;
+    for (; x < columns; ++x) {
+        const int64_t k = int32_t(i);
+        for (uint32_t o = 0; o < step; ++o)
+            out[std::ptrdiff_t(x) * step + o] = noise.data[std::clamp<int64_t>(k + o, 0, last)];
+        i += row[x] != 0 ? step : 0;
+    }
+    return i;
+}
+
+// How far one row moves the position: `step` for each covered pixel, modulo
+// 2^32 as the position itself moves.
+uint32_t RowAdvance(const uint8_t *row, int columns, uint32_t step) {
+    const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi8(1);
+    __m128i counts = zero;
+    int x = 0;
+    for (; x + 16 <= columns; x += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(row + x));
+        counts = _mm_add_epi64(counts, _mm_sad_epu8(_mm_andnot_si128(_mm_cmpeq_epi8(v, zero), one), zero));
+    }
+    uint32_t covered = uint32_t(_mm_cvtsi128_si32(counts)) + uint32_t(_mm_cvtsi128_si32(_mm_srli_si128(counts, 8)));
+    for (; x < columns; ++x) covered += row[x] != 0;
+    return covered * step;
+}
+
+// A band drawn on the worker pool, kTaskRows rows a task: first each row's
+// advance into `starts`, then (once the calling thread has turned those
+// into row starts) each row's bytes.
+constexpr int kTaskRows = 16;
+
+struct BandDraw {
+    const uint8_t *tip;
+    std::ptrdiff_t tipRowBytes;
+    uint8_t *out;
+    uint32_t *starts;
+    int rows, columns;
+    uint32_t step;
+    NoiseBytes noise;
+
+    template <typename F>
+    void forRowsOf(int task, F row) const {
+        const int end = std::min(rows, (task + 1) * kTaskRows);
+        for (int y = task * kTaskRows; y < end; ++y) row(y, tip + y * tipRowBytes);
+    }
+};
+
+int AdvanceTask(void *, int task, uint8_t *closure) {
+    const auto *band = reinterpret_cast<const BandDraw *>(closure);
+    band->forRowsOf(task, [&](int y, const uint8_t *row) { band->starts[y] = RowAdvance(row, band->columns, band->step); });
+    return 0;
+}
+
+int DrawTask(void *, int task, uint8_t *closure) {
+    const auto *band = reinterpret_cast<const BandDraw *>(closure);
+    const std::ptrdiff_t rowBytes = std::ptrdiff_t(band->columns) * band->step;
+    band->forRowsOf(task, [&](int y, const uint8_t *row) {
+        DrawRow(row, band->out + y * rowBytes, band->columns, band->step, band->starts[y], band->noise);
+    });
+    return 0;
+}
+
+// Bands of fewer pixels are drawn on the calling thread: waking the pool
+// would cost more than it saves.
+constexpr int64_t kParallelPixels = int64_t(1) << 16;
+
+}  // namespace
+
+NoiseCursor FillNoiseBytes(const uint8_t *tip, std::ptrdiff_t tipRowBytes, uint8_t *out, int rows, int columns,
+                           uint32_t step, NoiseCursor from, NoiseBytes noise) {
+    NoiseCursor c = from;
+    const std::ptrdiff_t rowBytes = std::ptrdiff_t(columns) * step;
+    for (int y = 0; y < rows; ++y) {
+        const uint32_t end = DrawRow(tip + y * tipRowBytes, out + y * rowBytes, columns, step, c.position, noise);
+        c.endRow(end - c.position);
+    }
+    return c;
+}
+
+NoiseCursor FillNoiseBytesOnPool(const uint8_t *tip, std::ptrdiff_t tipRowBytes, uint8_t *out, uint32_t *starts,
+                                 int rows, int columns, uint32_t step, NoiseCursor from, NoiseBytes noise) {
+    if (rows < 2 * kTaskRows || int64_t(rows) * columns < kParallelPixels)
+        return FillNoiseBytes(tip, tipRowBytes, out, rows, columns, step, from, noise);
+    BandDraw band{tip, tipRowBytes, out, starts, rows, columns, step, noise};
+    auto *closure = reinterpret_cast<uint8_t *>(&band);
+    const int tasks = (rows + kTaskRows - 1) / kTaskRows;
+    // The tasks always succeed, so the pool's status has nothing to report.
+    halide_do_par_for(nullptr, AdvanceTask, 0, tasks, closure);
+    // The row starts, moved on and wrapped as FillNoiseBytes moves them.
+    NoiseCursor c = from;
+    for (int y = 0; y < rows; ++y) {
+        const uint32_t advance = starts[y];
+        starts[y] = c.position;
+        c.endRow(advance);
+    }
+    halide_do_par_for(nullptr, DrawTask, 0, tasks, closure);
+    return c;
+}
+
+PixelNoise::PixelNoise(const uint8_t *tip, std::ptrdiff_t tipRowBytes, int rows, int columns, uint32_t step,
+                       int left, int top, const void *address, bool extraByte, int maxBandRows)
+    : tip_(tip), tipRowBytes_(tipRowBytes), columns_(columns), step_(step) {
+    const uint8_t *data = HalideQKGetNoiseTable();
+    const uint32_t wrap = gNoiseWrap;
+    // An announcement of no bytes is no noise buffer, for every routine.
+    if (data == nullptr || wrap == 0 || gNoiseLength == 0 || rows <= 0 || columns <= 0) return;
+    // A band is all rows, or whole 64-row strips (at least two) of about
+    // kBandBytes, and no more than a pipeline call can take; one row's
+    // bytes must fit a buffer.
+    constexpr int kStrip = 64;
+    const int64_t rowBytes = int64_t(columns) * step;
+    const int64_t fit = std::max<int64_t>(2 * kStrip, kBandBytes / rowBytes / kStrip * kStrip);
+    bandRows_ = int(std::min<int64_t>({rows, fit, std::max<int64_t>(1, INT32_MAX / rowBytes), maxBandRows}));
+    if (int64_t(bandRows_) * rowBytes > INT32_MAX) return;
+    // The band's bytes, then its row starts on a 4-byte boundary.
+    const size_t bandBytes = (size_t(bandRows_) * size_t(rowBytes) + 3) & ~size_t(3);
+    bytes_ = static_cast<uint8_t *>(std::malloc(bandBytes + size_t(bandRows_) * sizeof(uint32_t)));
+    if (bytes_ == nullptr) return;
+    starts_ = reinterpret_cast<uint32_t *>(bytes_ + bandBytes);
+    const uint32_t start = NoiseStart(left, top, address, wrap);
+    cursor_ = {start, reinterpret_cast<uintptr_t>(data) + start};
+    const uint64_t extent = uint64_t(gNoiseLength) + (extraByte ? 1 : 0);
+    noise_ = {data, int64_t(std::min<uint64_t>(extent, INT32_MAX))};
+}
+
+BufferDesc PixelNoise::nextBand(int rows) {
+    cursor_ = FillNoiseBytesOnPool(tip_, tipRowBytes_, bytes_, starts_, rows, columns_, step_, cursor_, noise_);
+    tip_ += rows * tipRowBytes_;
+    const int rowBytes = int(int64_t(columns_) * step_);
+    return BufferDesc::Plane(bytes_, rows, rowBytes, rowBytes);
+}
+
+PixelNoise::~PixelNoise() { std::free(bytes_); }
+
+}  // namespace halideqk::adapters
