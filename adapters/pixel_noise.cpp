@@ -46,13 +46,14 @@ __m128i LoadTip(const uint8_t *p, int n) {
     return _mm_set_epi64x(int64_t(LoadFew(p + 8, n - 8)), int64_t(LoadFew(p, 8)));
 }
 
-// Draws sixteen pixels' bytes (16 x step of them, for a step of 1 or 2)
-// from position i, whose window of 16 x step bytes lies inside the buffer,
-// and moves i past them.  Pixel j's bytes are the window shuffled by the
-// steps before it, at most 15 x step.  The only host code that runs this is
+// Draws sixteen pixels' bytes (for a step of 1 or 2) from position i, whose
+// window of 16 x step bytes lies inside the buffer, and moves i past them:
+// the first bytes to `out`, the second ones `columns` bytes further on.
+// Pixel j's bytes are the window shuffled by the steps before it, at most
+// 15 x step.  The only host code that runs this is
 // an SSE4.1 routine set's, so the shuffle is there.
-__attribute__((target("ssse3"))) void DrawSixteen(__m128i tip, uint8_t *out, uint32_t step, uint32_t &i,
-                                                   const NoiseBytes &noise) {
+__attribute__((target("ssse3"))) void DrawSixteen(__m128i tip, uint8_t *out, std::ptrdiff_t columns, uint32_t step,
+                                                   uint32_t &i, const NoiseBytes &noise) {
     uint32_t total;
     const __m128i before = StepsBefore(tip, _mm_set1_epi8(char(step)), total);
     const auto *window = reinterpret_cast<const __m128i *>(noise.data + i);
@@ -63,28 +64,30 @@ __attribute__((target("ssse3"))) void DrawSixteen(__m128i tip, uint8_t *out, uin
         const __m128i hi = _mm_loadu_si128(window + 1);
         const __m128i first = Window32(lo, hi, before);
         const __m128i second = Window32(lo, hi, _mm_add_epi8(before, _mm_set1_epi8(1)));
-        auto *pairs = reinterpret_cast<__m128i *>(out);
-        _mm_storeu_si128(pairs, _mm_unpacklo_epi8(first, second));
-        _mm_storeu_si128(pairs + 1, _mm_unpackhi_epi8(first, second));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out), first);
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + columns), second);
     }
     i += total;
 }
 
-// Draws one row's bytes from position i and returns the position after the
-// row.  For one or two bytes a pixel, sixteen pixels at a time while their
-// window lies inside the buffer, the last few padded with uncovered ones.  Positions only grow along a row, so
-// once a window would leave the buffer the rest go one at a time, clamped.
+// Draws one tip row's bytes from position i into its `step` rows of `out`
+// (`columns` apart) and returns the position after the row.  For one or two
+// bytes a pixel, sixteen pixels at a time while their window lies inside the
+// buffer, the last few padded with uncovered ones.  Positions only grow
+// along a row, so once a window would leave the buffer the rest go one at a
+// time, clamped.
 uint32_t DrawRow(const uint8_t *row, uint8_t *out, int columns, uint32_t step, uint32_t i, const NoiseBytes &noise) {
     int x = 0;
     if (step == 1 || step == 2) {
         auto fits = [&] { return int64_t(i) + 16 * int64_t(step) <= noise.extent; };
         for (; x + 16 <= columns && fits(); x += 16)
-            DrawSixteen(LoadTip(row + x, 16), out + std::ptrdiff_t(x) * step, step, i, noise);
+            DrawSixteen(LoadTip(row + x, 16), out + x, columns, step, i, noise);
         if (x < columns && fits()) {
             uint8_t bytes[32];
             const int rest = columns - x;
-            DrawSixteen(LoadTip(row + x, rest), bytes, step, i, noise);
-            std::memcpy(out + std::ptrdiff_t(x) * step, bytes, size_t(rest) * step);
+            DrawSixteen(LoadTip(row + x, rest), bytes, 16, step, i, noise);
+            for (uint32_t o = 0; o < step; ++o)
+                std::memcpy(out + o * std::ptrdiff_t(columns) + x, bytes + 16 * o, size_t(rest));
             x = columns;
         }
     }
@@ -92,7 +95,7 @@ uint32_t DrawRow(const uint8_t *row, uint8_t *out, int columns, uint32_t step, u
     for (; x < columns; ++x) {
         const int64_t k = int32_t(i);
         for (uint32_t o = 0; o < step; ++o)
-            out[std::ptrdiff_t(x) * step + o] = noise.data[std::clamp<int64_t>(k + o, 0, last)];
+            out[o * std::ptrdiff_t(columns) + x] = noise.data[std::clamp<int64_t>(k + o, 0, last)];
         i += row[x] != 0 ? step : 0;
     }
     return i;
@@ -215,8 +218,7 @@ PixelNoise::PixelNoise(const uint8_t *tip, std::ptrdiff_t tipRowBytes, int rows,
 BufferDesc PixelNoise::nextBand(int rows) {
     cursor_ = FillNoiseBytesOnPool(tip_, tipRowBytes_, bytes_, starts_, rows, columns_, step_, cursor_, noise_);
     tip_ += rows * tipRowBytes_;
-    const int rowBytes = int(int64_t(columns_) * step_);
-    return BufferDesc::Plane(bytes_, rows, rowBytes, rowBytes);
+    return BufferDesc::Plane(bytes_, rows * int(step_), columns_, columns_);
 }
 
 PixelNoise::~PixelNoise() { std::free(bytes_); }

@@ -23,10 +23,11 @@ struct NoiseBytes {
     int64_t extent;
 };
 
-// Fills `out` (rows of columns x step bytes, row-major) with each pixel's
-// noise bytes, from `from` on: byte o of a pixel at position k (the signed
-// 32-bit entry FillNoiseIndexTable records) is noise[clamp(k + o, 0,
-// extent - 1)].  The positions move on exactly as that table's.  Returns
+// Fills `out` with each pixel's noise bytes, from `from` on: byte o of
+// pixel x of tip row y, at position k (the signed 32-bit entry
+// FillNoiseIndexTable records), is noise[clamp(k + o, 0, extent - 1)], and
+// goes to out[(y * step + o) * columns + x]: each tip row has `step` rows of
+// bytes.  The positions move on exactly as that table's.  Returns
 // where the next row would start; nothing is written for fewer than one row.
 NoiseCursor FillNoiseBytes(const uint8_t *tip, std::ptrdiff_t tipRowBytes, uint8_t *out, int rows, int columns,
                            uint32_t step, NoiseCursor from, NoiseBytes noise);
@@ -61,8 +62,8 @@ public:
     // Rows per band: all of them, or a multiple of the 64-row strips.
     int bandRows() const { return bandRows_; }
     // Draws the next `rows` rows (at most bandRows()) and describes them as
-    // the pipeline's "noise": rows of columns x step bytes, a pixel's bytes
-    // side by side.
+    // the pipeline's "noise": `step` rows of bytes for each tip row, the
+    // first bytes of its pixels, then the second.
     BufferDesc nextBand(int rows);
 
     // Band bytes a band aims at: well inside a core's share of the cache.

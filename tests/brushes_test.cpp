@@ -85,12 +85,12 @@ std::string FirstDifference(const char *what, const std::vector<u8> &a, const st
 
 // The bytes drawn for a band, on the calling thread and on the worker pool,
 // are those the position table names, clamped into the buffer (byte o of a
-// pixel at position k is noise[clamp(k + o, 0, extent - 1)]), and both end
-// at the table's cursor: rows of any coverage (empty, full, random), a wrap
-// small enough to be crossed every few rows, a row count that is not a
-// whole number of tasks, odd and narrow columns, positions that run past
-// the buffer's end in the middle of a row, and positions past 2^31
-// (negative entries) and 2^32.
+// pixel at position k is noise[clamp(k + o, 0, extent - 1)], in row o of
+// its tip row's group), and both end at the table's cursor: rows of any
+// coverage (empty, full, random), a wrap small enough to be crossed every
+// few rows, a row count that is not a whole number of tasks, odd and narrow
+// columns, positions that run past the buffer's end in the middle of a row,
+// and positions past 2^31 (negative entries) and 2^32.
 TEST_F(BrushNoise, DrawnBytesAreThoseThePositionsName) {
     using halideqk::adapters::FillNoiseBytes;
     using halideqk::adapters::FillNoiseBytesOnPool;
@@ -125,9 +125,11 @@ TEST_F(BrushNoise, DrawnBytesAreThoseThePositionsName) {
         std::vector<uint32_t> starts(size_t(b.rows));
         const NoiseCursor from{b.start, reinterpret_cast<uintptr_t>(gNoiseData) + b.start};
         const NoiseCursor t = FillNoiseIndexTable(tip.data(), tipRowBytes, table.data(), b.rows, b.columns, b.step, from);
-        for (size_t p = 0; p < pixels; ++p)
-            for (uint32_t o = 0; o < b.step; ++o)
-                expected[p * b.step + o] = noise[size_t(std::clamp<int64_t>(int64_t(table[p]) + o, 0, b.extent - 1))];
+        for (size_t y = 0; y < size_t(b.rows); ++y)
+            for (size_t x = 0; x < size_t(b.columns); ++x)
+                for (uint32_t o = 0; o < b.step; ++o)
+                    expected[(y * b.step + o) * size_t(b.columns) + x] =
+                        noise[size_t(std::clamp<int64_t>(int64_t(table[y * size_t(b.columns) + x]) + o, 0, b.extent - 1))];
         const halideqk::adapters::NoiseBytes bytes{noise.data(), b.extent};
         const NoiseCursor a = FillNoiseBytes(tip.data(), tipRowBytes, one.data(), b.rows, b.columns, b.step, from, bytes);
         const NoiseCursor c = FillNoiseBytesOnPool(tip.data(), tipRowBytes, pool.data(), starts.data(), b.rows,

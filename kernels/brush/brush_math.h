@@ -32,25 +32,36 @@ inline Halide::Expr dithered(const Halide::Expr &product, const Halide::Expr &z)
     return cast<uint8_t>((cast<int32_t>(Halide::round(product)) + cast<int32_t>(z)) >> 8);
 }
 
-// Byte `byte` of the `perPixel` noise bytes of pixel (x, y), from the
-// plane the adapter draws them into, a pixel's bytes side by side.
+// Byte `byte` of the `perPixel` noise bytes of pixel (x, y), from the plane
+// the adapter draws them into: each tip row has `perPixel` rows there, the
+// first bytes of its pixels, then the second, so every byte is a plain
+// vector load.
 template <typename B>
 Halide::Expr noise_byte(const B &noise, const Halide::Var &x, const Halide::Var &y, int perPixel = 1,
                         int byte = 0) {
-    return noise(x * perPixel + byte, y);
+    return noise(x, y * perPixel + byte);
 }
 
-// The shared 256 x 256 division table, column b (the denominator) by row a.
+// The shared 256 x 256 division table's buffer, column b (the denominator)
+// by row a.
 template <typename B>
 void constrain_div_table(B &divTable) {
     divTable.dim(0).set_bounds(0, 256).set_stride(1);
     divTable.dim(1).set_bounds(0, 256).set_stride(256);
 }
 
-// divTable(a, b): the rounded quotient 255 a / b of two 8-bit values.
-template <typename B>
-Halide::Expr divide(const B &divTable, const Halide::Expr &a, const Halide::Expr &b) {
-    return divTable(Halide::cast<int32_t>(b), Halide::cast<int32_t>(a));
+// Entry (a, b) of the shared division table, computed in the lanes instead
+// of gathered a byte at a time: for 8-bit a and b, 0 where a is 0, 255
+// where b <= a, else the rounded quotient (255 a + floor(b / 2)) / b, below
+// 255.  The table is built by this same rule at start-up, so the two agree
+// everywhere; the pipelines still take the table ("divTable") and leave it
+// unread.  255 a + b / 2 stays below 2^16 and the quotient where it is kept
+// below 2^10, inside exact_quotient_small's bounds.
+inline Halide::Expr divide255(const Halide::Expr &a, const Halide::Expr &b) {
+    using Halide::cast;
+    const Halide::Expr a16 = cast<uint16_t>(a), b16 = cast<uint16_t>(b);
+    const Halide::Expr q = exact_quotient_small(a16 * 255 + b16 / 2, Halide::max(b16, 1));
+    return cast<uint8_t>(Halide::select(b16 > a16, q, a16 == 0, cast<uint16_t>(0), cast<uint16_t>(255)));
 }
 
 // The 16-bit ratio a / u on the 0..32768 scale, rounded and saturated:
@@ -79,10 +90,9 @@ Halide::Func read_once(const Halide::Var &x, const Halide::Var &y, const B &...i
     return planes;
 }
 
-// A value that both outputs of a cross routine use (the pixel's noise byte,
-// the new coverage), held per vector by cross_outputs.  Each output is a
-// separate store, and an expression written into both is gathered or
-// computed once for each.
+// A value that both outputs of a cross routine use (the new coverage), held
+// per vector by cross_outputs.  Each output is a separate store, and an
+// expression written into both is computed once for each.
 inline Halide::Func shared_value(const char *name, const Halide::Var &x, const Halide::Var &y,
                                  const Halide::Expr &value) {
     Halide::Func f(name);

@@ -3,7 +3,7 @@
 // plane).  Where s is 0 the destination keeps d and the ratio is 0.
 //
 // 8-bit, dithered with the pixel's noise byte z; divTable(a, b) is the shared
-// rounded quotient 255 a / b:
+// rounded quotient 255 a / b (divide255 in brush_math.h):
 //
 //   CrossBrush:     u = 255 - ((rint(((255 - d) * (255 - s)) * K) + z) >> 8),
 //                   ratio divTable(s, u)
@@ -34,7 +34,7 @@ using halideqk::f32;
 using halideqk::kDitherScale;
 
 using halideqk::constrain_div_table;
-using halideqk::divide;
+using halideqk::divide255;
 
 class CrossBrush : public Generator<CrossBrush> {
 public:
@@ -48,14 +48,14 @@ public:
         Var x("x"), y("y");
         Func planes = halideqk::read_once(x, y, dst, srcTip);
         Expr d = planes(x, y)[0], s = planes(x, y)[1];
-        Func z = halideqk::shared_value("z", x, y, halideqk::noise_byte(noise, x, y));
+        Expr z = halideqk::noise_byte(noise, x, y);
         Expr covered = halideqk::dithered(
-            strict_float((f32(255 - cast<int32_t>(d)) * f32(255 - cast<int32_t>(s))) * kDitherScale), z(x, y));
+            strict_float((f32(255 - cast<int32_t>(d)) * f32(255 - cast<int32_t>(s))) * kDitherScale), z);
         Func u = halideqk::shared_value("u", x, y, cast<uint8_t>(255 - covered));
         const Tuple values(select(s == 0, d, u(x, y)),
-                           select(s == 0, cast<uint8_t>(0), divide(divTable, s, u(x, y))));
+                           select(s == 0, cast<uint8_t>(0), divide255(s, u(x, y))));
         halideqk::cross_outputs<uint8_t>(get_target(), output, planes, x, y, values, dst.dim(0).extent(),
-                                         dst.dim(1).extent(), {z, u});
+                                         dst.dim(1).extent(), {u});
         constrain_div_table(divTable);
     }
 };
@@ -73,16 +73,16 @@ public:
         Var x("x"), y("y");
         Func planes = halideqk::read_once(x, y, dst, srcTip);
         Expr d = planes(x, y)[0], s = planes(x, y)[1];
-        Func z = halideqk::shared_value("z", x, y, halideqk::noise_byte(noise, x, y));
+        Expr z = halideqk::noise_byte(noise, x, y);
         Expr m = cast<uint8_t>(level);
-        Expr a = halideqk::dithered(strict_float((f32(m) * f32(s)) * kDitherScale), z(x, y));
+        Expr a = halideqk::dithered(strict_float((f32(m) * f32(s)) * kDitherScale), z);
         Expr gap = cast<uint8_t>(m - d);
-        Expr raised = d + halideqk::dithered(strict_float((f32(s) * kDitherScale) * f32(gap)), z(x, y));
+        Expr raised = d + halideqk::dithered(strict_float((f32(s) * kDitherScale) * f32(gap)), z);
         Func u = halideqk::shared_value("u", x, y, select(cast<int32_t>(d) < level, raised, d));
         const Tuple values(select(s == 0, d, u(x, y)),
-                           select(s == 0, cast<uint8_t>(0), divide(divTable, a, u(x, y))));
+                           select(s == 0, cast<uint8_t>(0), divide255(a, u(x, y))));
         halideqk::cross_outputs<uint8_t>(get_target(), output, planes, x, y, values, dst.dim(0).extent(),
-                                         dst.dim(1).extent(), {z, u});
+                                         dst.dim(1).extent(), {u});
         constrain_div_table(divTable);
     }
 };

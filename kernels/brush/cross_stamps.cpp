@@ -36,16 +36,16 @@ public:
         Var x("x"), y("y");
         Func planes = halideqk::read_once(x, y, dst, srcTip, colorTip);
         Expr d = planes(x, y)[0], s = planes(x, y)[1], k = planes(x, y)[2];
-        Func z = halideqk::shared_value("z", x, y, halideqk::noise_byte(noise, x, y));
+        Expr z = halideqk::noise_byte(noise, x, y);
         Expr g = absd(k, d);
-        Expr p = halideqk::dithered(strict_float((f32(g) * f32(s)) * kDitherScale), z(x, y));
+        Expr p = halideqk::dithered(strict_float((f32(g) * f32(s)) * kDitherScale), z);
         Func u = halideqk::shared_value("u", x, y, select(k > d, d + p, k < d, d - p, d));
-        Expr a = halideqk::dithered(strict_float((f32(s) * f32(k)) * kDitherScale), z(x, y));
-        Expr ratio = halideqk::divide(divTable, a, u(x, y));
+        Expr a = halideqk::dithered(strict_float((f32(s) * f32(k)) * kDitherScale), z);
+        Expr ratio = halideqk::divide255(a, u(x, y));
         const Tuple values(select(s == 0, d, u(x, y)),
                            select(s == 0, cast<uint8_t>(0), ratio));
         halideqk::cross_outputs<uint8_t>(get_target(), output, planes, x, y, values, dst.dim(0).extent(),
-                                         dst.dim(1).extent(), {z, u});
+                                         dst.dim(1).extent(), {u});
         halideqk::constrain_div_table(divTable);
     }
 };
