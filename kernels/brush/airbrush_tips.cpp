@@ -39,7 +39,7 @@ public:
         Expr g = cast<uint8_t>(abs(delta));
         Expr s = cast<uint8_t>(strength);
         Expr a = halideqk::dithered(strict_float(f32(g) * (f32(t) * kDitherScale)), z1);
-        Expr r = halideqk::dithered(strict_float((f32(a) * f32(s)) * kDitherScale), z2);
+        Expr r = halideqk::dithered_product(a, s, z2);
         Expr moved = select(delta > 0, d + r, d - r);
         output(x, y) = select(t == 0, d, moved);
 

@@ -32,6 +32,23 @@ inline Halide::Expr dithered(const Halide::Expr &product, const Halide::Expr &z)
     return cast<uint8_t>((cast<int32_t>(Halide::round(product)) + cast<int32_t>(z)) >> 8);
 }
 
+// dithered((a * b) * K, z) for 8-bit a and b (any integer type), in 16-bit
+// lanes instead of four times as many float ones.  The product a b is exact
+// in float, so the result depends on p = a b alone.  With p = 255 q + r
+// (0 <= r < 255), rint(p * K) is p + q, plus 1 where r >= 128, or where
+// r = 127 and q >= 65: K exceeds 256/255 by about 6e-8, enough from there
+// on to carry the product past the half (checked for every p from 0 to
+// 65025).  p + q + 1 + z stays below 2^16.  Products formed in another
+// order, such as (s * K) * g, round differently and stay in float.
+inline Halide::Expr dithered_product(const Halide::Expr &a, const Halide::Expr &b, const Halide::Expr &z) {
+    using Halide::cast;
+    const Halide::Expr p = cast<uint16_t>(a) * cast<uint16_t>(b);
+    const Halide::Expr q = p / 255, r = p - q * 255;
+    const Halide::Expr half = Halide::select(q >= 65, cast<uint16_t>(127), cast<uint16_t>(128));
+    const Halide::Expr rounded = p + q + Halide::select(r >= half, cast<uint16_t>(1), cast<uint16_t>(0));
+    return cast<uint8_t>((rounded + cast<uint16_t>(z)) >> 8);
+}
+
 // Byte `byte` of the `perPixel` noise bytes of pixel (x, y), from the plane
 // the adapter draws them into: each tip row has `perPixel` rows there, the
 // first bytes of its pixels, then the second, so every byte is a plain

@@ -49,8 +49,7 @@ public:
         Func planes = halideqk::read_once(x, y, dst, srcTip);
         Expr d = planes(x, y)[0], s = planes(x, y)[1];
         Expr z = halideqk::noise_byte(noise, x, y);
-        Expr covered = halideqk::dithered(
-            strict_float((f32(255 - cast<int32_t>(d)) * f32(255 - cast<int32_t>(s))) * kDitherScale), z);
+        Expr covered = halideqk::dithered_product(255 - cast<int32_t>(d), 255 - cast<int32_t>(s), z);
         Func u = halideqk::shared_value("u", x, y, cast<uint8_t>(255 - covered));
         const Tuple values(select(s == 0, d, u(x, y)),
                            select(s == 0, cast<uint8_t>(0), divide255(s, u(x, y))));
@@ -75,7 +74,7 @@ public:
         Expr d = planes(x, y)[0], s = planes(x, y)[1];
         Expr z = halideqk::noise_byte(noise, x, y);
         Expr m = cast<uint8_t>(level);
-        Expr a = halideqk::dithered(strict_float((f32(m) * f32(s)) * kDitherScale), z);
+        Expr a = halideqk::dithered_product(m, s, z);
         Expr gap = cast<uint8_t>(m - d);
         Expr raised = d + halideqk::dithered(strict_float((f32(s) * kDitherScale) * f32(gap)), z);
         Func u = halideqk::shared_value("u", x, y, select(cast<int32_t>(d) < level, raised, d));

@@ -20,8 +20,6 @@
 namespace {
 
 using namespace Halide;
-using halideqk::f32;
-using halideqk::kDitherScale;
 
 class CrossStamp : public Generator<CrossStamp> {
 public:
@@ -38,9 +36,9 @@ public:
         Expr d = planes(x, y)[0], s = planes(x, y)[1], k = planes(x, y)[2];
         Expr z = halideqk::noise_byte(noise, x, y);
         Expr g = absd(k, d);
-        Expr p = halideqk::dithered(strict_float((f32(g) * f32(s)) * kDitherScale), z);
+        Expr p = halideqk::dithered_product(g, s, z);
         Func u = halideqk::shared_value("u", x, y, select(k > d, d + p, k < d, d - p, d));
-        Expr a = halideqk::dithered(strict_float((f32(s) * f32(k)) * kDitherScale), z);
+        Expr a = halideqk::dithered_product(s, k, z);
         Expr ratio = halideqk::divide255(a, u(x, y));
         const Tuple values(select(s == 0, d, u(x, y)),
                            select(s == 0, cast<uint8_t>(0), ratio));

@@ -9,8 +9,6 @@
 namespace {
 
 using namespace Halide;
-using halideqk::f32;
-using halideqk::kDitherScale;
 
 class ScaleBrush : public Generator<ScaleBrush> {
 public:
@@ -23,7 +21,7 @@ public:
         Var x("x"), y("y");
         Expr s = srcTip(x, y);
         Expr z = halideqk::noise_byte(noise, x, y);
-        Expr scaled = halideqk::dithered(strict_float((f32(s) * f32(cast<uint8_t>(scale))) * kDitherScale), z);
+        Expr scaled = halideqk::dithered_product(s, cast<uint8_t>(scale), z);
         output(x, y) = select(s == 0, cast<uint8_t>(0), scaled);
 
         halideqk::schedule_rows_of<uint8_t>(get_target(), output, x, y, srcTip.dim(0).extent(),
