@@ -206,7 +206,8 @@ PixelNoise::PixelNoise(const uint8_t *tip, std::ptrdiff_t tipRowBytes, int rows,
     if (int64_t(bandRows_) * rowBytes > INT32_MAX) return;
     // The band's bytes, then its row starts on a 4-byte boundary.
     const size_t bandBytes = (size_t(bandRows_) * size_t(rowBytes) + 3) & ~size_t(3);
-    bytes_ = static_cast<uint8_t *>(std::malloc(bandBytes + size_t(bandRows_) * sizeof(uint32_t)));
+    const size_t need = bandBytes + size_t(bandRows_) * sizeof(uint32_t);
+    bytes_ = need <= sizeof local_ ? local_ : static_cast<uint8_t *>(std::malloc(need));
     if (bytes_ == nullptr) return;
     starts_ = reinterpret_cast<uint32_t *>(bytes_ + bandBytes);
     const uint32_t start = NoiseStart(left, top, address, wrap);
@@ -221,6 +222,8 @@ BufferDesc PixelNoise::nextBand(int rows) {
     return BufferDesc::Plane(bytes_, rows * int(step_), columns_, columns_);
 }
 
-PixelNoise::~PixelNoise() { std::free(bytes_); }
+PixelNoise::~PixelNoise() {
+    if (bytes_ != local_) std::free(bytes_);
+}
 
 }  // namespace halideqk::adapters

@@ -44,7 +44,9 @@ NoiseCursor FillNoiseBytesOnPool(const uint8_t *tip, std::ptrdiff_t tipRowBytes,
 // pipeline (the positions run on from band to band exactly as over the whole
 // rectangle).  ready() is false, and the routine must write nothing, when
 // the host has not announced a noise buffer or the band cannot be
-// allocated.  The band is freed with the object.
+// allocated.  A small rectangle's band lives in the object itself (on the
+// adapter's stack: a call of a few pixels should not pay for the heap); a
+// larger one is allocated, and freed with the object.
 class PixelNoise {
 public:
     // `step`: noise bytes a covered pixel consumes (1, or 2 for the
@@ -79,6 +81,7 @@ private:
     int bandRows_ = 0;
     uint8_t *bytes_ = nullptr;
     uint32_t *starts_ = nullptr;  // the band's row starts, after its bytes
+    alignas(16) uint8_t local_[2048];
 };
 
 // Runs `band(y, rows, noise)` over the rectangle's bands in order.
