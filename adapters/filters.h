@@ -33,6 +33,20 @@ struct Filter3x3 {
     }
 };
 
+// Filter3x3 with pipeline Narrow for rows of fewer than kWideFrom samples
+// and Wide for the rest (the same results, each faster on its own rows).
+template <auto Narrow, auto Wide, int kWideFrom>
+struct Filter3x3ByWidth {
+    template <typename T>
+    static void run(const T *src, T *dst, int rows, int columns, int srcRowBytes, int dstRowBytes,
+                    SimpleFilterData *record) {
+        if (columns < kWideFrom)
+            Filter3x3<Narrow>::run(src, dst, rows, columns, srcRowBytes, dstRowBytes, record);
+        else
+            Filter3x3<Wide>::run(src, dst, rows, columns, srcRowBytes, dstRowBytes, record);
+    }
+};
+
 // The same, also reading the destination's current values (the previous
 // content for the high-pass filter, the direction codes for the diffuse
 // filters): (source, destination, destination as output).

@@ -61,10 +61,11 @@ Expr FacetOf(Facet op, const W &a) {
             for (int i = 0; i < 9; ++i) terms.push_back({a.at(i), 1});
             return cast<T>(halideqk::weighted_quotient16(terms, 4, 9));
         }
+        // V reaches 20 * 65535^2 < 2^37, beyond 32 bits.  It is formed in
+        // double, where every term is an exact integer (FacetVarianceDeep
+        // below for rows of 64 samples or more).
         Expr sum = cast<uint32_t>(a.at(0));
         for (int i = 1; i < 9; ++i) sum = sum + cast<uint32_t>(a.at(i));
-        // V reaches 20 * 65535^2 < 2^37, beyond 32 bits.  It is formed in
-        // double, where every term is an exact integer.
         Expr squares = cast<double>(0);
         for (int i = 0; i < 9; ++i) {
             Expr v = cast<double>(a.at(i));
@@ -76,13 +77,49 @@ Expr FacetOf(Facet op, const W &a) {
     }
 }
 
+// Deep variance over rows of 64 samples or more.  V = 9 Σx² - (Σx)² is
+// formed in double, where every term is an exact integer, so the sums may
+// go in any order: each row first forms, per column, the sum of its three
+// rows and the sum of their squares in scratch rows, and each result adds
+// three of each instead of squaring all nine samples of its window.  On
+// shorter rows the scratch rows are read back while their stores are still
+// in flight, and the window form (FacetVarianceDeepNarrow) is faster:
+// 0.12 us against 0.28 at 8x8.
+class FacetVarianceDeep : public Generator<FacetVarianceDeep> {
+public:
+    Input<Buffer<uint16_t>> src{"src", 2};
+    Output<Buffer<uint16_t>> output{"output", 2};
+
+    void generate() {
+        Var x("x"), y("y");
+        Func sums("sums"), squares("squares");
+        auto v = [&](Expr cy) { return cast<double>(src(x, cy)); };
+        auto u = [&](Expr cy) { return cast<uint32_t>(src(x, cy)); };
+        sums(x, y) = u(y - 1) + u(y) + u(y + 1);
+        squares(x, y) = v(y - 1) * v(y - 1) + v(y) * v(y) + v(y + 1) * v(y + 1);
+        Expr s = cast<double>(sums(x - 1, y) + sums(x, y) + sums(x + 1, y));
+        Expr sq = squares(x - 1, y) + squares(x, y) + squares(x + 1, y);
+        Expr t = strict_float(cast<float>(halideqk::floor_quotient_by(sq * Expr(9.0) - s * s, 21)));
+        output(x, y) = cast<uint16_t>(clamp(cast<int32_t>(strict_float(sqrt(t))), 0, 65535));
+
+        // The widest tile: its scratch row of squares (doubles) stays within
+        // 16,000 bytes with the bound's spare.
+        constexpr int kMaxTile = 1920;
+        const Target target = get_target();
+        halideqk::schedule_scratch_rows<uint16_t>(target, output, x, y, src, kMaxTile,
+                                                  {{sums, target.natural_vector_size<uint32_t>()},
+                                                   {squares, target.natural_vector_size<double>()}});
+    }
+};
+
 }  // namespace
 
+HALIDE_REGISTER_GENERATOR(FacetVarianceDeep, FacetVarianceDeep)
 HALIDEQK_WINDOW_FILTER(FacetAverage, uint8_t, FacetOf, Facet::Average)
 HALIDEQK_WINDOW_FILTER(FacetAverageDeep, uint16_t, FacetOf, Facet::Average)
 HALIDEQK_WINDOW_FILTER(FacetAverageFloat, float, FacetOf, Facet::Average)
 HALIDEQK_WINDOW_FILTER(FacetVariance, uint8_t, FacetOf, Facet::Variance)
-HALIDEQK_WINDOW_FILTER(FacetVarianceDeep, uint16_t, FacetOf, Facet::Variance)
+HALIDEQK_WINDOW_FILTER(FacetVarianceDeepNarrow, uint16_t, FacetOf, Facet::Variance)
 HALIDEQK_WINDOW_FILTER(FacetVarianceFloat, float, FacetOf, Facet::Variance)
 HALIDEQK_WINDOW_FILTER(FacetSelect, uint8_t, FacetOf, Facet::Select)
 HALIDEQK_WINDOW_FILTER(FacetSelectDeep, uint16_t, FacetOf, Facet::Select)

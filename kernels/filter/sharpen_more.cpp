@@ -2,14 +2,7 @@
 // adjacent vertical three-row column sums (12 s minus the eight neighbours).
 //
 // Integer samples: each row first forms its column sums in a scratch row
-// (one per tile, reused for its rows).  The rows always go in strips of
-// 64 on the worker pool.  With 64 rows or more the last strip is moved up to
-// end at the last row (rows it shares with the strip before are computed
-// twice, with the same result).  With fewer rows there is one strip of just
-// the rectangle's rows: moving it up would read and write rows above the
-// rectangle.  Each strip goes in tiles across of at most kMaxTile samples,
-// so that the scratch row has a fixed size Halide keeps on the stack; one as
-// wide as the rectangle was taken from the heap on every call.
+// (one per tile, reused for its rows; schedule_scratch_rows).
 //
 // Float samples are computed in place from the window, in the same order of
 // additions, with the filters' usual schedule.  The scratch row would save
@@ -52,36 +45,11 @@ public:
             halideqk::schedule_filter<T>(this->get_target(), output, x, y, src);
             return;
         }
-        const int lanes = this->get_target().natural_vector_size(type_of<T>());
         const int sumLanes = this->get_target().natural_vector_size(type_of<Sum>());
         // The widest tile: its scratch row of sums stays within 16,000 bytes
-        // with the bound's spare (below): a vector for rounding up to whole
-        // vectors, the column either side, and a vector of sums either side.
+        // with the bound's spare.
         constexpr int kMaxTile = sizeof(T) == 1 ? 7936 : 3968;
-        Expr rows = src.dim(1).extent() - 2;
-        Expr width = src.dim(0).extent() - 2;
-        Var yo("yo"), yi("yi"), xo("xo"), xi("xi");
-        // Rows wider than the widest tile go in tiles of equal width (whole
-        // vectors), the last one moved left to end at the last column (like
-        // the last strip); narrower rows are one tile of their own width.  A
-        // guarded last tile would step through a whole tile's vectors, most
-        // of them empty, and tiles much narrower than the row read the
-        // source in short runs (a quarter slower from memory at 1 KiB).
-        const Expr tile = halideqk::even_tile_width(width, kMaxTile, lanes);
-        output.specialize(rows >= halideqk::kStripRows)
-            .split(y, yo, yi, halideqk::kStripRows, TailStrategy::ShiftInwards)
-            .split(x, xo, xi, tile, TailStrategy::ShiftInwards)
-            .reorder(xi, yi, xo, yo)
-            .parallel(yo)
-            .vectorize(xi, lanes, TailStrategy::GuardWithIf);
-        output.split(y, yo, yi, halideqk::kStripRows, TailStrategy::GuardWithIf)
-            .split(x, xo, xi, tile, TailStrategy::ShiftInwards)
-            .reorder(xi, yi, xo, yo);
-        halideqk::vectorize_as_rows(output, xi, width, lanes);
-        // A tile's scratch row spans its columns and one either side; it is
-        // computed for each output row into storage kept for the tile.
-        columns.compute_at(output, yi).store_at(output, xo).bound_storage(x, kMaxTile + lanes + 2 * sumLanes);
-        halideqk::vectorize_as_rows(columns, x, width, sumLanes);
+        halideqk::schedule_scratch_rows<T>(this->get_target(), output, x, y, src, kMaxTile, {{columns, sumLanes}});
     }
 };
 
