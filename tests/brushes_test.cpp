@@ -1,7 +1,8 @@
-// Brush routines: the noise position table and the bytes drawn from it, products over every pair of
-// operands against every noise byte, where noise positions land at the
-// buffer's end, the rules that pin the formulas, and the calls that must
-// leave everything as it is (no noise buffer, no table).
+// Brush routines: the noise position table and the bytes drawn from it,
+// products over every pair of operands against every noise byte, where
+// noise positions land at the buffer's end, the rules that pin the
+// formulas, and the calls that must leave everything as it is (no noise
+// buffer, no table).
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
@@ -291,8 +292,8 @@ const std::vector<Dithered> &DitheredRoutines() {
     return list;
 }
 
-// Rectangles too tall for one band of the position table (8200 columns take
-// bands of 128 rows): the positions run on across bands exactly as the
+// Rectangles too tall for one band of noise bytes (8200 columns take bands
+// of 128 rows): the positions run on across bands exactly as the
 // host's single scan does.  Host and plug-in run on the same memory, since
 // the noise start follows the address.
 TEST_F(BrushNoise, TallRectanglesMatchTheHostAcrossBands) {
