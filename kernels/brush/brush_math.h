@@ -37,9 +37,11 @@ inline Halide::Expr dithered(const Halide::Expr &product, const Halide::Expr &z)
 // in float, so the result depends on p = a b alone.  With p = 255 q + r
 // (0 <= r < 255), rint(p * K) is p + q, plus 1 where r >= 128, or where
 // r = 127 and q >= 65: K exceeds 256/255 by about 6e-8, enough from there
-// on to carry the product past the half (checked for every p from 0 to
-// 65025).  p + q + 1 + z stays below 2^16.  Products formed in another
-// order, such as (s * K) * g, round differently and stay in float.
+// on to carry the product past the half.  (Worked out against the float
+// product for every p from 0 to 65025; the tests compare every pair of
+// operands with the host.)  The rounded product is at most 65280, so adding
+// z stays inside 16 bits.  Products formed in another order, such as
+// (s * K) * g, round differently and stay in float.
 inline Halide::Expr dithered_product(const Halide::Expr &a, const Halide::Expr &b, const Halide::Expr &z) {
     using Halide::cast;
     const Halide::Expr p = cast<uint16_t>(a) * cast<uint16_t>(b);
