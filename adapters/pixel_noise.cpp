@@ -50,8 +50,8 @@ __m128i LoadTip(const uint8_t *p, int n) {
 // window of 16 x step bytes lies inside the buffer, and moves i past them:
 // the first bytes to `out`, the second ones `columns` bytes further on.
 // Pixel j's bytes are the window shuffled by the steps before it, at most
-// 15 x step.  The only host code that runs this is
-// an SSE4.1 routine set's, so the shuffle is there.
+// 15 x step.  The only host code that runs this is an SSE4.1 routine set's,
+// so the shuffle is there.
 __attribute__((target("ssse3"))) void DrawSixteen(__m128i tip, uint8_t *out, std::ptrdiff_t columns, uint32_t step,
                                                    uint32_t &i, const NoiseBytes &noise) {
     uint32_t total;

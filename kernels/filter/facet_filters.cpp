@@ -15,6 +15,14 @@ enum class Facet { Average, Variance, Select };
 // current one only if strictly smaller, so ties go to the earliest.
 constexpr int kSelectOrder[9] = {4, 5, 3, 1, 7, 6, 2, 8, 0};
 
+// The Deep scaled deviation from the window's sum and sum of squares, both
+// exact integers in double: floor((9 Σx² - (Σx)²) / 21) rounded once to
+// single precision, its root truncated.
+Expr DeepDeviation(const Expr &sum, const Expr &squares) {
+    Expr t = strict_float(cast<float>(halideqk::floor_quotient_by(squares * Expr(9.0) - sum * sum, 21)));
+    return cast<uint16_t>(clamp(cast<int32_t>(strict_float(sqrt(t))), 0, 65535));
+}
+
 template <typename T, typename W>
 Expr FacetOf(Facet op, const W &a) {
     constexpr bool kFloat = std::is_same_v<T, float>;
@@ -71,9 +79,7 @@ Expr FacetOf(Facet op, const W &a) {
             Expr v = cast<double>(a.at(i));
             squares = squares + v * v;
         }
-        Expr s = cast<double>(sum);
-        Expr t = strict_float(cast<float>(halideqk::floor_quotient_by(squares * Expr(9.0) - s * s, 21)));
-        return cast<T>(clamp(cast<int32_t>(strict_float(sqrt(t))), 0, 65535));
+        return DeepDeviation(cast<double>(sum), squares);
     }
 }
 
@@ -99,8 +105,7 @@ public:
         squares(x, y) = v(y - 1) * v(y - 1) + v(y) * v(y) + v(y + 1) * v(y + 1);
         Expr s = cast<double>(sums(x - 1, y) + sums(x, y) + sums(x + 1, y));
         Expr sq = squares(x - 1, y) + squares(x, y) + squares(x + 1, y);
-        Expr t = strict_float(cast<float>(halideqk::floor_quotient_by(sq * Expr(9.0) - s * s, 21)));
-        output(x, y) = cast<uint16_t>(clamp(cast<int32_t>(strict_float(sqrt(t))), 0, 65535));
+        output(x, y) = DeepDeviation(s, sq);
 
         // The widest tile: its scratch row of squares (doubles) stays within
         // 16,000 bytes with the bound's spare.
