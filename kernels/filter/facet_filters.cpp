@@ -53,8 +53,12 @@ Expr FacetOf(Facet op, const W &a) {
         Expr sum = cast<uint16_t>(a.at(0));
         for (int i = 1; i < 9; ++i) sum = sum + cast<uint16_t>(a.at(i));
         // floor((Σx + 4) / 9) as ((Σx + 4) * 7282) >> 16, a 16-bit high
-        // multiply; the two agree for every sum below 32764.
-        if (op == Facet::Average) return cast<T>((cast<uint32_t>(sum + 4) * 7282) >> 16);
+        // multiply; the two agree for every sum below 32764.  Written as the
+        // high half itself, so the lanes stay 16 bits wide to the store
+        // (the 32-bit product was narrowed back half a vector at a time).
+        if (op == Facet::Average) {
+            return cast<T>(Internal::mul_shift_right(sum + 4, cast<uint16_t>(7282), 16));
+        }
         Expr squares = cast<uint32_t>(0);
         for (int i = 0; i < 9; ++i) {
             Expr v = cast<uint16_t>(a.at(i));
