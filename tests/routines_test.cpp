@@ -93,7 +93,8 @@ TEST(LargeCalls, ByteLookupsInSeveralTilesMatchTheHost) {
     const conformance::ForcedShape shape{67, 8197, 1, {0, 5, -3}};
     conformance::ForceShape(&shape);
     for (const char *name : {"BlendRange1", "BlendRange3", "BlendRange4", "BlendRange1A", "BlendRange3A",
-                             "BlendRange4A", "DodgeMidtones", "Blend8DodgeMidtones", "SoftLightConst"}) {
+                             "BlendRange4A", "DodgeMidtones", "Blend8DodgeMidtones", "SoftLightConst",
+                             "SoftLightSolid"}) {
         const host::RoutineInfo &r = Find(name);
         for (const char *set : test::kSets) {
             conformance::Rng rng(22);

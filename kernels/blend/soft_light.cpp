@@ -3,8 +3,9 @@
 //   s >= 128: d + mul255(mul255(dodgeDelta[d], 2s - 256), m)
 //   s <  128: d - mul255(mul255(burnDelta[d], 255 - 2s), m)
 // The result stays in 0..255 because d + dodgeDelta[d] <= 255 and
-// burnDelta[d] <= d.  SoftLightConstStrips is SoftLightConst for rectangles of
-// at least 65 rows and columns.
+// burnDelta[d] <= d.  SoftLightConstStrips and SoftLightSolidStrips are
+// SoftLightConst and SoftLightSolid for rectangles of at least 65 rows and
+// columns.
 #include "kernels/blend/blend8_modes.h"
 #include "kernels/common/byte_lookup.h"
 #include "kernels/common/schedule.h"
@@ -51,6 +52,14 @@ public:
             }
             const Expr dd = delta(cast<int32_t>(d));
             output(x, y) = b8::soft_light_mix(s, d, dd, dd, m);
+        } else if (Traits::kStrips && halideqk::byte_lookup_pays(target)) {
+            // Both deltas are looked up at d, each tile of d in one call per
+            // table, in place of two single-lane lookups a sample.
+            Func dodge = halideqk::byte_lookup_stage(target, dst, dodgeDelta, x, y);
+            Func burn = halideqk::byte_lookup_stage(target, dst, burnDelta, x, y);
+            output(x, y) = b8::soft_light(s, d, m, dodge(x, y), burn(x, y));
+            halideqk::byte_lookup_tiles(output, x, y, output.dim(0).extent(), lanes, {dodge, burn});
+            return;
         } else {
             const Expr index = cast<int32_t>(d);
             output(x, y) = b8::soft_light(s, d, m, dodgeDelta(index), burnDelta(index));
@@ -76,3 +85,4 @@ QK_SOFT_LIGHT(SoftLight, SoftLight, 2, 2, false)
 QK_SOFT_LIGHT(SoftLightConst, SoftLightConst, 0, 2, false)
 QK_SOFT_LIGHT(SoftLightConstStrips, SoftLightConst, 0, 2, true)
 QK_SOFT_LIGHT(SoftLightSolid, SoftLightSolid, 2, 0, false)
+QK_SOFT_LIGHT(SoftLightSolidStrips, SoftLightSolid, 2, 0, true)
