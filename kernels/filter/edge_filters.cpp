@@ -22,20 +22,18 @@ std::pair<Expr, Expr> Gradients(const W &a) {
 // and the table of sqrt(1 + ratio^2), then the host table.
 //
 // The ratio table's entries are v = round(sqrt(n)) for n = 4096 (65536 + i^2),
-// an integer below 2^30.  They are computed in the vector lanes instead of
-// gathered one lane at a time.  v is the one integer with
-// v^2 - v < n <= v^2 + v, so from any estimate r within one of v the test
-// "r + 1 where n > r^2 + r, r - 1 where n <= r^2 - r, else r" gives v.  The
-// estimate is the truncation of a root within 0.01 of sqrt(n), so it is.
+// i = 0..256: the one integer with v^2 - v < n <= v^2 + v.  They are computed
+// in the vector lanes instead of gathered one lane at a time, as
+// 64 sqrtf(65536 + i^2) rounded to the nearest integer, ties to even: the
+// root is correctly rounded and the product by 64 exact, and for each of the
+// 257 ratios this gives v.  Two products are halves in single precision
+// (i = 2 and 6: 16384.5 and 16388.5, with n = v^2 + v for v = 16384 and
+// 16388), where the tie to even is what gives v.
 // hTable, which the host's interface passes, is accepted and not read.
 class SobelRect : public Generator<SobelRect> {
     static Expr Hypot(Expr i) {
-        Expr n = 4096 * (65536 + i * i);
-        // The reciprocal root estimate and one Newton step: relative error
-        // about 2e-7, at most 0.005 here.
-        Expr f = cast<float>(n), e = fast_inverse_sqrt(f);
-        Expr r = cast<int32_t>(f * e * (1.5f - 0.5f * f * e * e));
-        return select(n > r * r + r, r + 1, n <= r * r - r, r - 1, r);
+        Expr root = strict_float(sqrt(cast<float>(65536 + i * i)) * 64.0f);
+        return cast<int32_t>(strict_float(round(root)));
     }
 
 public:
