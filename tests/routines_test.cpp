@@ -94,7 +94,7 @@ TEST(LargeCalls, ByteLookupsInSeveralTilesMatchTheHost) {
     conformance::ForceShape(&shape);
     for (const char *name : {"BlendRange1", "BlendRange3", "BlendRange4", "BlendRange1A", "BlendRange3A",
                              "BlendRange4A", "DodgeMidtones", "Blend8DodgeMidtones", "SoftLightConst",
-                             "SoftLightSolid"}) {
+                             "SoftLightSolid", "SobelRect"}) {
         const host::RoutineInfo &r = Find(name);
         for (const char *set : test::kSets) {
             conformance::Rng rng(22);

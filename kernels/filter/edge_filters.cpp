@@ -1,6 +1,7 @@
 // Edge and contour filters: the Sobel gradient magnitude mapped through a
 // host table, the contour of one or two levels, and the diffuse filters that
 // keep the darker or lighter of a pixel and a neighbour chosen beforehand.
+#include "kernels/common/byte_lookup.h"
 #include "kernels/common/exact_divide.h"
 #include "kernels/filter/filter_window.h"
 
@@ -30,13 +31,20 @@ std::pair<Expr, Expr> Gradients(const W &a) {
 // (i = 2 and 6: 16384.5 and 16388.5, with n = v^2 + v for v = 16384 and
 // 16388), where the tie to even is what gives v.
 // hTable, which the host's interface passes, is accepted and not read.
-class SobelRect : public Generator<SobelRect> {
+//
+// SobelRectStrips, for rectangles of at least 65 rows and columns, looks the
+// host table up a tile at a time (kernels/common/byte_lookup.h) in place of
+// a single-lane lookup a sample.
+template <bool Strips>
+class SobelRect : public Generator<SobelRect<Strips>> {
     static Expr Hypot(Expr i) {
         Expr root = strict_float(sqrt(cast<float>(65536 + i * i)) * 64.0f);
         return cast<int32_t>(strict_float(round(root)));
     }
 
 public:
+    HALIDEQK_TEMPLATE_GENERATOR(SobelRect);
+
     Input<Buffer<uint8_t>> src{"src", 2};
     Input<Buffer<uint8_t>> table{"table", 1};
     Input<Buffer<uint16_t>> hTable{"hTable", 1};
@@ -58,8 +66,19 @@ public:
         Expr product = cast<uint16_t>((cast<uint32_t>(twiceH) * cast<uint32_t>(small * 2)) >> 16);
         Expr m = cast<int32_t>(select(mx > 255, cast<uint16_t>(255), min(product, 255)));
         m = clamp(m, 0, 255);  // tells bounds inference what the types imply
+        const Target target = this->get_target();
+        if (Strips && halideqk::byte_lookup_pays(target)) {
+            Func magnitude("magnitude");
+            magnitude(x, y) = cast<uint8_t>(m);
+            Func looked_up = halideqk::byte_lookup_stage(target, magnitude, table, x, y);
+            output(x, y) = looked_up(x, y);
+            const int lanes = halideqk::vector_lanes(target, UInt(8));
+            halideqk::byte_lookup_tiles(output, x, y, src.dim(0).extent() - 2, lanes, {magnitude, looked_up});
+            magnitude.vectorize(x, lanes, TailStrategy::GuardWithIf);
+            return;
+        }
         output(x, y) = table(m);
-        halideqk::schedule_filter<uint8_t>(get_target(), output, x, y, src);
+        halideqk::schedule_filter<uint8_t>(target, output, x, y, src);
     }
 };
 
@@ -135,7 +154,8 @@ public:
 
 }  // namespace
 
-HALIDE_REGISTER_GENERATOR(SobelRect, SobelRect)
+HALIDE_REGISTER_GENERATOR(SobelRect<false>, SobelRect)
+HALIDE_REGISTER_GENERATOR(SobelRect<true>, SobelRectStrips)
 HALIDE_REGISTER_GENERATOR(SobelRectDeep, SobelRectDeep)
 HALIDE_REGISTER_GENERATOR(TraceContourRect, TraceContourRect)
 namespace {
