@@ -76,11 +76,12 @@ Expr FacetOf(Facet op, const W &a) {
         // V reaches 20 * 65535^2 < 2^37, beyond 32 bits.  It is formed in
         // double, where every term is an exact integer (FacetVarianceDeep
         // below for rows of 64 samples or more).
-        Expr sum = cast<uint32_t>(a.at(0));
-        for (int i = 1; i < 9; ++i) sum = sum + cast<uint32_t>(a.at(i));
+        // int32 sums and samples convert to double a vector at a time.
+        Expr sum = cast<int32_t>(a.at(0));
+        for (int i = 1; i < 9; ++i) sum = sum + cast<int32_t>(a.at(i));
         Expr squares = cast<double>(0);
         for (int i = 0; i < 9; ++i) {
-            Expr v = cast<double>(a.at(i));
+            Expr v = cast<double>(cast<int32_t>(a.at(i)));
             squares = squares + v * v;
         }
         return DeepDeviation(cast<double>(sum), squares);
@@ -103,10 +104,14 @@ public:
     void generate() {
         Var x("x"), y("y");
         Func sums("sums"), squares("squares");
-        auto v = [&](Expr cy) { return cast<double>(src(x, cy)); };
-        auto u = [&](Expr cy) { return cast<uint32_t>(src(x, cy)); };
+        // The sums (below 2^20) are int32, which converts to double a vector
+        // at a time; uint32 went one lane at a time through 64-bit integers.
+        auto v = [&](Expr cy) { return cast<double>(cast<int32_t>(src(x, cy))); };
+        auto u = [&](Expr cy) { return cast<int32_t>(src(x, cy)); };
         sums(x, y) = u(y - 1) + u(y) + u(y + 1);
-        squares(x, y) = v(y - 1) * v(y - 1) + v(y) * v(y) + v(y + 1) * v(y + 1);
+        // Kept in double: left free, Halide rewrites the sum as 64-bit integer
+        // products, which it converts to double one lane at a time.
+        squares(x, y) = strict_float(v(y - 1) * v(y - 1) + v(y) * v(y) + v(y + 1) * v(y + 1));
         Expr s = cast<double>(sums(x - 1, y) + sums(x, y) + sums(x + 1, y));
         Expr sq = squares(x - 1, y) + squares(x, y) + squares(x + 1, y);
         output(x, y) = DeepDeviation(s, sq);
@@ -116,7 +121,7 @@ public:
         constexpr int kMaxTile = 1920;
         const Target target = get_target();
         halideqk::schedule_scratch_rows<uint16_t>(target, output, x, y, src, kMaxTile,
-                                                  {{sums, target.natural_vector_size<uint32_t>()},
+                                                  {{sums, target.natural_vector_size<int32_t>()},
                                                    {squares, target.natural_vector_size<double>()}});
     }
 };
