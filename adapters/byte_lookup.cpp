@@ -1,7 +1,7 @@
 // The pipelines' byte-table lookup stage: out(x, y) = table[index(x, y)] for
 // a 256-entry table, over the region Halide asks for, row by row: a tile of
-// a Strips pipeline (the blend-if ranges, DodgeMidtones, SoftLightConst and
-// Blend8DodgeMidtones).
+// a Strips pipeline (the blend-if ranges, DodgeMidtones, SoftLightConst,
+// SoftLightSolid, Blend8DodgeMidtones and SobelRect's host table).
 //
 // Halide 14 looks a vector up in a table one lane at a time (an extract, a
 // load and an insert per byte).  Here each sixteen-byte piece of the table
