@@ -54,8 +54,8 @@ Expr FacetOf(Facet op, const W &a) {
         for (int i = 1; i < 9; ++i) sum = sum + cast<uint16_t>(a.at(i));
         // floor((Σx + 4) / 9) as ((Σx + 4) * 7282) >> 16, a 16-bit high
         // multiply; the two agree for every sum below 32764.  Written as the
-        // high half itself, so the lanes stay 16 bits wide to the store
-        // (the 32-bit product was narrowed back half a vector at a time).
+        // high half itself, so the lanes stay 16 bits wide to the store: a
+        // 32-bit product is narrowed back half a vector at a time.
         if (op == Facet::Average) {
             return cast<T>(Internal::mul_shift_right(sum + 4, cast<uint16_t>(7282), 16));
         }
@@ -105,7 +105,7 @@ public:
         Var x("x"), y("y");
         Func sums("sums"), squares("squares");
         // The sums (below 2^20) are int32, which converts to double a vector
-        // at a time; uint32 went one lane at a time through 64-bit integers.
+        // at a time; uint32 goes one lane at a time through 64-bit integers.
         auto v = [&](Expr cy) { return cast<double>(cast<int32_t>(src(x, cy))); };
         auto u = [&](Expr cy) { return cast<int32_t>(src(x, cy)); };
         sums(x, y) = u(y - 1) + u(y) + u(y + 1);
