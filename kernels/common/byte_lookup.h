@@ -67,7 +67,8 @@ Halide::Func byte_lookup_stage(const Halide::Target &target, const Halide::Exter
 // a stage) is computed for each tile, in stack storage of the tile's own
 // size.  The first tile of a strip is its largest, so the storage taken for
 // it serves the rest; Halide would move a Func whose stack storage kept
-// growing past 16 KiB to the heap.
+// growing past 16 KiB to the heap.  An index stage (any of them that is
+// not the lookup itself) is vectorised as the output's rows are.
 inline void byte_lookup_tiles(Halide::Func f, const Halide::Var &x, const Halide::Var &y,
                               const Halide::Expr &columns, int vector_lanes,
                               const std::vector<Halide::Func> &per_tile) {
@@ -82,6 +83,7 @@ inline void byte_lookup_tiles(Halide::Func f, const Halide::Var &x, const Halide
         .vectorize(xi, vector_lanes, TailStrategy::GuardWithIf);
     for (Halide::Func stage : per_tile) {
         stage.compute_at(f, xo).store_in(Halide::MemoryType::Stack);
+        if (!stage.is_extern()) stage.vectorize(x, vector_lanes, TailStrategy::GuardWithIf);
     }
 }
 

@@ -74,7 +74,6 @@ public:
             output(x, y) = looked_up(x, y);
             const int lanes = halideqk::vector_lanes(target, UInt(8));
             halideqk::byte_lookup_tiles(output, x, y, src.dim(0).extent() - 2, lanes, {magnitude, looked_up});
-            magnitude.vectorize(x, lanes, TailStrategy::GuardWithIf);
             return;
         }
         output(x, y) = table(m);

@@ -119,7 +119,6 @@ public:
         if (stage) {
             // Each tile's indices are looked up in one call, then used.
             halideqk::byte_lookup_tiles(output, x, y, columns, lanes, perTile);
-            if (Sources > 1) index.vectorize(x, lanes, TailStrategy::GuardWithIf);
         } else {
             halideqk::schedule_rows(output, x, y, columns, rows, lanes);
         }
