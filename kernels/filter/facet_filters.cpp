@@ -75,8 +75,8 @@ Expr FacetOf(Facet op, const W &a) {
         }
         // V reaches 20 * 65535^2 < 2^37, beyond 32 bits.  It is formed in
         // double, where every term is an exact integer (FacetVarianceDeep
-        // below for rows of 64 samples or more).
-        // int32 sums and samples convert to double a vector at a time.
+        // below for rows of 64 samples or more); int32 sums and samples
+        // convert to double a vector at a time.
         Expr sum = cast<int32_t>(a.at(0));
         for (int i = 1; i < 9; ++i) sum = sum + cast<int32_t>(a.at(i));
         Expr squares = cast<double>(0);
@@ -106,8 +106,8 @@ public:
         Func sums("sums"), squares("squares");
         // The sums (below 2^20) are int32, which converts to double a vector
         // at a time; uint32 goes one lane at a time through 64-bit integers.
-        auto v = [&](Expr cy) { return cast<double>(cast<int32_t>(src(x, cy))); };
         auto u = [&](Expr cy) { return cast<int32_t>(src(x, cy)); };
+        auto v = [&](Expr cy) { return cast<double>(u(cy)); };
         sums(x, y) = u(y - 1) + u(y) + u(y + 1);
         // Kept in double: left free, Halide rewrites the sum as 64-bit integer
         // products, which it converts to double one lane at a time.
