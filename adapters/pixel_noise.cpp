@@ -17,7 +17,7 @@ namespace {
 
 // Bytes idx (each 0..31) of the 32 bytes lo, hi.  A shuffle index with its
 // top bit set yields 0, so each half answers only for its own lanes.
-__attribute__((target("ssse3"))) __m128i Window32(__m128i lo, __m128i hi, __m128i idx) {
+__attribute__((always_inline, target("ssse3"))) inline __m128i Window32(__m128i lo, __m128i hi, __m128i idx) {
     const __m128i inHigh = _mm_cmpgt_epi8(idx, _mm_set1_epi8(15));
     return _mm_or_si128(_mm_shuffle_epi8(lo, _mm_or_si128(idx, inHigh)),
                         _mm_shuffle_epi8(hi, _mm_sub_epi8(idx, _mm_set1_epi8(16))));
@@ -46,19 +46,22 @@ __m128i LoadTip(const uint8_t *p, int n) {
     return _mm_set_epi64x(int64_t(LoadFew(p + 8, n - 8)), int64_t(LoadFew(p, 8)));
 }
 
-// Draws sixteen pixels' bytes (for a step of 1 or 2) from position i, whose
-// window of 16 x step bytes lies inside the buffer, and moves i past them:
-// the first bytes to `out`, the second ones `columns` bytes further on.
-// Pixel j's bytes are the window shuffled by the steps before it, at most
-// 15 x step.  The only host code that runs this is an SSE4.1 routine set's,
-// so the shuffle is there.
-__attribute__((target("ssse3"))) void DrawSixteen(__m128i tip, uint8_t *out, std::ptrdiff_t columns, uint32_t step,
-                                                   uint32_t &i, const NoiseBytes &noise) {
+// Draws sixteen pixels' bytes from position i, whose window of 16 x Step
+// bytes lies inside the buffer, and moves i past them: the first bytes to
+// `out`, the second ones `columns` bytes further on.  Pixel j's bytes are
+// the window shuffled by the steps before it, at most 15 x Step.  Inlined
+// into its row's loop, so the position, the only value one group passes to
+// the next, stays in a register and the groups overlap.  The only host code
+// that runs this is an SSE4.1 routine set's, so the shuffle is there.
+template <uint32_t Step>
+__attribute__((always_inline, target("ssse3"))) inline void DrawSixteen(__m128i tip, uint8_t *out,
+                                                                       std::ptrdiff_t columns, uint32_t &i,
+                                                                       const uint8_t *noise) {
     uint32_t total;
-    const __m128i before = StepsBefore(tip, _mm_set1_epi8(char(step)), total);
-    const auto *window = reinterpret_cast<const __m128i *>(noise.data + i);
+    const __m128i before = StepsBefore(tip, _mm_set1_epi8(char(Step)), total);
+    const auto *window = reinterpret_cast<const __m128i *>(noise + i);
     const __m128i lo = _mm_loadu_si128(window);
-    if (step == 1) {
+    if constexpr (Step == 1) {
         _mm_storeu_si128(reinterpret_cast<__m128i *>(out), _mm_shuffle_epi8(lo, before));
     } else {
         const __m128i hi = _mm_loadu_si128(window + 1);
@@ -70,27 +73,40 @@ __attribute__((target("ssse3"))) void DrawSixteen(__m128i tip, uint8_t *out, std
     i += total;
 }
 
+// Draws the leading pixels of a row sixteen at a time while their window
+// lies inside the buffer, the last few padded with uncovered ones; returns
+// how many it drew and leaves `position` after them.  The position and the
+// buffer are held in locals: the stores of bytes could otherwise alias them.
+template <uint32_t Step>
+__attribute__((target("ssse3"))) int DrawSixteens(const uint8_t *row, uint8_t *out, int columns,
+                                                  uint32_t &position, const NoiseBytes &noise) {
+    const uint8_t *data = noise.data;
+    const int64_t last = noise.extent - 16 * int64_t(Step);
+    uint32_t i = position;
+    int x = 0;
+    for (; x + 16 <= columns && int64_t(i) <= last; x += 16)
+        DrawSixteen<Step>(_mm_loadu_si128(reinterpret_cast<const __m128i *>(row + x)), out + x, columns, i, data);
+    if (x < columns && int64_t(i) <= last) {
+        uint8_t bytes[32];
+        const int rest = columns - x;
+        DrawSixteen<Step>(LoadTip(row + x, rest), bytes, 16, i, data);
+        for (uint32_t o = 0; o < Step; ++o)
+            std::memcpy(out + o * std::ptrdiff_t(columns) + x, bytes + 16 * o, size_t(rest));
+        x = columns;
+    }
+    position = i;
+    return x;
+}
+
 // Draws one tip row's bytes from position i into its `step` rows of `out`
 // (`columns` apart) and returns the position after the row.  For one or two
-// bytes a pixel, sixteen pixels at a time while their window lies inside the
-// buffer, the last few padded with uncovered ones.  Positions only grow
-// along a row, so once a window would leave the buffer the rest go one at a
-// time, clamped.
+// bytes a pixel, sixteen pixels at a time (DrawSixteens).  Positions only
+// grow along a row, so once a window would leave the buffer the rest go one
+// at a time, clamped.
 uint32_t DrawRow(const uint8_t *row, uint8_t *out, int columns, uint32_t step, uint32_t i, const NoiseBytes &noise) {
     int x = 0;
-    if (step == 1 || step == 2) {
-        auto fits = [&] { return int64_t(i) + 16 * int64_t(step) <= noise.extent; };
-        for (; x + 16 <= columns && fits(); x += 16)
-            DrawSixteen(LoadTip(row + x, 16), out + x, columns, step, i, noise);
-        if (x < columns && fits()) {
-            uint8_t bytes[32];
-            const int rest = columns - x;
-            DrawSixteen(LoadTip(row + x, rest), bytes, 16, step, i, noise);
-            for (uint32_t o = 0; o < step; ++o)
-                std::memcpy(out + o * std::ptrdiff_t(columns) + x, bytes + 16 * o, size_t(rest));
-            x = columns;
-        }
-    }
+    if (step == 1) x = DrawSixteens<1>(row, out, columns, i, noise);
+    if (step == 2) x = DrawSixteens<2>(row, out, columns, i, noise);
     const int64_t last = noise.extent - 1;
     for (; x < columns; ++x) {
         const int64_t k = int32_t(i);
