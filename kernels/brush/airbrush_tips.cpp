@@ -58,11 +58,23 @@ public:
 
     void generate() {
         Var x("x"), y("y");
-        Expr t = cast<uint32_t>(tip(x, y)), d = cast<uint32_t>(dst(x, y));
-        Expr w = (cast<uint32_t>(strength) * t + 16384) >> 15;
-        Expr w16 = w & 0xFFFF, rest16 = (cast<uint32_t>(32768) - w) & 0xFFFF;
-        Expr mixed = (w16 * cast<uint32_t>(goal) + rest16 * d + 16384) >> 15;
-        output(x, y) = select(t == 0, dst(x, y), cast<uint16_t>(mixed));
+        // All in 16-bit lanes, each 32-bit product as its high and low
+        // halves.  Only the low 16 bits of w and of the mix are kept, so
+        // the high halves add with wrapping; what the low halves carry into
+        // bit 15 and up is counted exactly: for p = 65536 h + l,
+        //   floor((p + 16384) / 32768) = 2 h + floor((floor(l / 2) + 8192) / 16384),
+        // and for a sum of two products the low halves' floored half-sum
+        // (which fits 16 bits) takes the place of floor(l / 2).
+        using Internal::mul_shift_right;
+        Expr t = tip(x, y), d = dst(x, y);
+        // floor((a + b) / 2) without leaving 16 bits.
+        auto floor_half_sum = [](Expr a, Expr b) { return (a & b) + ((a ^ b) >> 1); };
+        auto above14 = [](Expr half) { return (half >> 14) + (((half & 16383) + 8192) >> 14); };
+        Expr w16 = mul_shift_right(t, strength, 16) * 2 + above14((t * strength) >> 1);
+        Expr rest16 = cast<uint16_t>(32768) - w16;
+        Expr highs = mul_shift_right(w16, goal, 16) + mul_shift_right(rest16, d, 16);
+        Expr mixed = highs * 2 + above14(floor_half_sum(w16 * goal, rest16 * d));
+        output(x, y) = select(t == 0, d, mixed);
 
         halideqk::schedule_rows_of<uint16_t>(get_target(), output, x, y, dst.dim(0).extent(),
                                              dst.dim(1).extent());
