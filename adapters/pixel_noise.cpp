@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include <tmmintrin.h>
+#include <immintrin.h>
 
 #include "HalideRuntime.h"
 #include "adapters/steps_before.h"
@@ -73,17 +73,16 @@ __attribute__((always_inline, target("ssse3"))) inline void DrawSixteen(__m128i 
     i += total;
 }
 
-// Draws the leading pixels of a row sixteen at a time while their window
-// lies inside the buffer, the last few padded with uncovered ones; returns
-// how many it drew and leaves `position` after them.  The position and the
+// Draws a row's pixels from column x on, sixteen at a time while their
+// window lies inside the buffer, the last few padded with uncovered ones;
+// returns the column it stopped at and leaves `position` after the pixels.  The position and the
 // buffer are held in locals: the stores of bytes could otherwise alias them.
 template <uint32_t Step>
-__attribute__((target("ssse3"))) int DrawSixteens(const uint8_t *row, uint8_t *out, int columns,
+__attribute__((target("ssse3"))) int DrawSixteens(const uint8_t *row, uint8_t *out, int columns, int x,
                                                   uint32_t &position, const NoiseBytes &noise) {
     const uint8_t *data = noise.data;
     const int64_t last = noise.extent - 16 * int64_t(Step);
     uint32_t i = position;
-    int x = 0;
     for (; x + 16 <= columns && int64_t(i) <= last; x += 16)
         DrawSixteen<Step>(_mm_loadu_si128(reinterpret_cast<const __m128i *>(row + x)), out + x, columns, i, data);
     if (x < columns && int64_t(i) <= last) {
@@ -98,15 +97,94 @@ __attribute__((target("ssse3"))) int DrawSixteens(const uint8_t *row, uint8_t *o
     return x;
 }
 
+// The AVX2 draw: thirty-two pixels a step.  For each pixel, the number of
+// covered pixels before it among the thirty-two (0..31); `covered` receives
+// their total.
+__attribute__((always_inline, target("avx2,popcnt"))) inline __m256i CoveredBefore32(__m256i tip,
+                                                                                      uint32_t &covered) {
+    const __m256i uncovered = _mm256_cmpeq_epi8(tip, _mm256_setzero_si256());
+    const __m256i one = _mm256_add_epi8(uncovered, _mm256_set1_epi8(1));
+    __m256i sum = _mm256_add_epi8(one, _mm256_slli_si256(one, 1));
+    sum = _mm256_add_epi8(sum, _mm256_slli_si256(sum, 2));
+    sum = _mm256_add_epi8(sum, _mm256_slli_si256(sum, 4));
+    sum = _mm256_add_epi8(sum, _mm256_slli_si256(sum, 8));
+    // The sums run within each sixteen-byte half: the low half's total is
+    // added to every byte of the high half.
+    const __m256i halfTotals = _mm256_shuffle_epi8(sum, _mm256_set1_epi8(15));
+    sum = _mm256_add_epi8(sum, _mm256_permute2x128_si256(halfTotals, halfTotals, 0x08));
+    covered = uint32_t(__builtin_popcount(~uint32_t(_mm256_movemask_epi8(uncovered))));
+    return _mm256_sub_epi8(sum, one);
+}
+
+// Bytes idx (each 0..31) of the 32 bytes whose halves lo and hi hold,
+// each half in both of its own halves.
+__attribute__((always_inline, target("avx2"))) inline __m256i Pick32(__m256i lo, __m256i hi, __m256i idx) {
+    // idx's bit 4 chooses the half: shifted to each byte's top bit.
+    return _mm256_blendv_epi8(_mm256_shuffle_epi8(lo, idx), _mm256_shuffle_epi8(hi, idx),
+                              _mm256_slli_epi16(idx, 3));
+}
+__attribute__((always_inline, target("avx2"))) inline __m256i Pick32(__m256i bytes, __m256i idx) {
+    return Pick32(_mm256_permute2x128_si256(bytes, bytes, 0x00), _mm256_permute2x128_si256(bytes, bytes, 0x11),
+                  idx);
+}
+
+// DrawSixteens' loop thirty-two pixels a step, from column 0 while a whole
+// step's window lies inside the buffer; returns the column it stopped at.
+// A covered pixel consumes Step bytes, so pixel j's bytes start at the
+// window's (Step * k)th, k the covered pixels before it.  With two bytes a
+// pixel, the window's 64 bytes are first split into the pairs' first bytes
+// and their second ones, each then picked by k.
+template <uint32_t Step>
+__attribute__((target("avx2,popcnt"))) int DrawThirtyTwos(const uint8_t *row, uint8_t *out, int columns,
+                                                          uint32_t &position, const NoiseBytes &noise) {
+    const uint8_t *data = noise.data;
+    const int64_t last = noise.extent - 32 * int64_t(Step);
+    uint32_t i = position;
+    int x = 0;
+    for (; x + 32 <= columns && int64_t(i) <= last; x += 32) {
+        uint32_t covered;
+        const __m256i k = CoveredBefore32(_mm256_loadu_si256(reinterpret_cast<const __m256i *>(row + x)), covered);
+        const auto *window = reinterpret_cast<const __m128i *>(data + i);
+        if constexpr (Step == 1) {
+            const __m256i lo = _mm256_broadcastsi128_si256(_mm_loadu_si128(window));
+            const __m256i hi = _mm256_broadcastsi128_si256(_mm_loadu_si128(window + 1));
+            _mm256_storeu_si256(reinterpret_cast<__m256i *>(out + x), Pick32(lo, hi, k));
+        } else {
+            // Per sixteen-byte half: its eight first bytes, then its eight
+            // second ones; the halves' quarters then put in order.
+            const __m256i split = _mm256_setr_epi8(0, 2, 4, 6, 8, 10, 12, 14, 1, 3, 5, 7, 9, 11, 13, 15, 0, 2, 4,
+                                                   6, 8, 10, 12, 14, 1, 3, 5, 7, 9, 11, 13, 15);
+            const __m256i a = _mm256_shuffle_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i *>(window)), split);
+            const __m256i b =
+                _mm256_shuffle_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i *>(window + 2)), split);
+            const __m256i firsts = _mm256_permute4x64_epi64(_mm256_unpacklo_epi64(a, b), 0xD8);
+            const __m256i seconds = _mm256_permute4x64_epi64(_mm256_unpackhi_epi64(a, b), 0xD8);
+            _mm256_storeu_si256(reinterpret_cast<__m256i *>(out + x), Pick32(firsts, k));
+            _mm256_storeu_si256(reinterpret_cast<__m256i *>(out + columns + x), Pick32(seconds, k));
+        }
+        i += covered * Step;
+    }
+    position = i;
+    return x;
+}
+
 // Draws one tip row's bytes from position i into its `step` rows of `out`
 // (`columns` apart) and returns the position after the row.  For one or two
-// bytes a pixel, sixteen pixels at a time (DrawSixteens).  Positions only
-// grow along a row, so once a window would leave the buffer the rest go one
-// at a time, clamped.
-uint32_t DrawRow(const uint8_t *row, uint8_t *out, int columns, uint32_t step, uint32_t i, const NoiseBytes &noise) {
+// bytes a pixel, thirty-two pixels at a time where `width` allows, then
+// sixteen.  Positions only grow along a row, so once a window would leave
+// the buffer the rest go one at a time, clamped.
+uint32_t DrawRow(const uint8_t *row, uint8_t *out, int columns, uint32_t step, uint32_t i, const NoiseBytes &noise,
+                 DrawWidth width) {
     int x = 0;
-    if (step == 1) x = DrawSixteens<1>(row, out, columns, i, noise);
-    if (step == 2) x = DrawSixteens<2>(row, out, columns, i, noise);
+    const bool wide = width == DrawWidth::ThirtyTwo;
+    if (step == 1) {
+        if (wide) x = DrawThirtyTwos<1>(row, out, columns, i, noise);
+        x = DrawSixteens<1>(row, out, columns, x, i, noise);
+    }
+    if (step == 2) {
+        if (wide) x = DrawThirtyTwos<2>(row, out, columns, i, noise);
+        x = DrawSixteens<2>(row, out, columns, x, i, noise);
+    }
     const int64_t last = noise.extent - 1;
     for (; x < columns; ++x) {
         const int64_t k = int32_t(i);
@@ -145,6 +223,7 @@ struct BandDraw {
     int rows, columns;
     uint32_t step;
     NoiseBytes noise;
+    DrawWidth width;
 
     template <typename F>
     void forRowsOf(int task, F row) const {
@@ -163,7 +242,8 @@ int DrawTask(void *, int task, uint8_t *closure) {
     const auto *band = reinterpret_cast<const BandDraw *>(closure);
     const std::ptrdiff_t rowBytes = std::ptrdiff_t(band->columns) * band->step;
     band->forRowsOf(task, [&](int y, const uint8_t *row) {
-        DrawRow(row, band->out + y * rowBytes, band->columns, band->step, band->starts[y], band->noise);
+        DrawRow(row, band->out + y * rowBytes, band->columns, band->step, band->starts[y], band->noise,
+                band->width);
     });
     return 0;
 }
@@ -174,22 +254,36 @@ constexpr int64_t kParallelPixels = int64_t(1) << 16;
 
 }  // namespace
 
+DrawWidth WidestDraw() {
+    // The processor's own answer (its cpuid and the system's saving of the
+    // wide registers), not the routine set's: the sets differ in their
+    // pipelines, and every set draws the same bytes.
+    static const DrawWidth widest = [] {
+        __builtin_cpu_init();
+        const bool avx2 = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt");
+        return avx2 ? DrawWidth::ThirtyTwo : DrawWidth::Sixteen;
+    }();
+    return widest;
+}
+
 NoiseCursor FillNoiseBytes(const uint8_t *tip, std::ptrdiff_t tipRowBytes, uint8_t *out, int rows, int columns,
-                           uint32_t step, NoiseCursor from, NoiseBytes noise) {
+                           uint32_t step, NoiseCursor from, NoiseBytes noise, DrawWidth width) {
     NoiseCursor c = from;
     const std::ptrdiff_t rowBytes = std::ptrdiff_t(columns) * step;
     for (int y = 0; y < rows; ++y) {
-        const uint32_t end = DrawRow(tip + y * tipRowBytes, out + y * rowBytes, columns, step, c.position, noise);
+        const uint32_t end =
+            DrawRow(tip + y * tipRowBytes, out + y * rowBytes, columns, step, c.position, noise, width);
         c.endRow(end - c.position);
     }
     return c;
 }
 
 NoiseCursor FillNoiseBytesOnPool(const uint8_t *tip, std::ptrdiff_t tipRowBytes, uint8_t *out, uint32_t *starts,
-                                 int rows, int columns, uint32_t step, NoiseCursor from, NoiseBytes noise) {
+                                 int rows, int columns, uint32_t step, NoiseCursor from, NoiseBytes noise,
+                                 DrawWidth width) {
     if (rows < 2 * kTaskRows || int64_t(rows) * columns < kParallelPixels)
-        return FillNoiseBytes(tip, tipRowBytes, out, rows, columns, step, from, noise);
-    BandDraw band{tip, tipRowBytes, out, starts, rows, columns, step, noise};
+        return FillNoiseBytes(tip, tipRowBytes, out, rows, columns, step, from, noise, width);
+    BandDraw band{tip, tipRowBytes, out, starts, rows, columns, step, noise, width};
     auto *closure = reinterpret_cast<uint8_t *>(&band);
     const int tasks = (rows + kTaskRows - 1) / kTaskRows;
     // The tasks always succeed, so the pool's status has nothing to report.
@@ -233,7 +327,8 @@ PixelNoise::PixelNoise(const uint8_t *tip, std::ptrdiff_t tipRowBytes, int rows,
 }
 
 BufferDesc PixelNoise::nextBand(int rows) {
-    cursor_ = FillNoiseBytesOnPool(tip_, tipRowBytes_, bytes_, starts_, rows, columns_, step_, cursor_, noise_);
+    cursor_ = FillNoiseBytesOnPool(tip_, tipRowBytes_, bytes_, starts_, rows, columns_, step_, cursor_, noise_,
+                                   width_);
     tip_ += rows * tipRowBytes_;
     return BufferDesc::Plane(bytes_, rows * int(step_), columns_, columns_);
 }

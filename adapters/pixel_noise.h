@@ -23,6 +23,12 @@ struct NoiseBytes {
     int64_t extent;
 };
 
+// How many pixels a step the draw takes: sixteen (SSSE3) or thirty-two
+// (AVX2).  Both draw the same bytes.  WidestDraw() is the widest this
+// processor runs.
+enum class DrawWidth { Sixteen, ThirtyTwo };
+DrawWidth WidestDraw();
+
 // Fills `out` with each pixel's noise bytes, from `from` on: byte o of
 // pixel x of tip row y, at position k (the signed 32-bit entry
 // FillNoiseIndexTable records), is noise[clamp(k + o, 0, extent - 1)], and
@@ -30,14 +36,16 @@ struct NoiseBytes {
 // bytes.  The positions move on exactly as that table's.  Returns
 // where the next row would start; nothing is written for fewer than one row.
 NoiseCursor FillNoiseBytes(const uint8_t *tip, std::ptrdiff_t tipRowBytes, uint8_t *out, int rows, int columns,
-                           uint32_t step, NoiseCursor from, NoiseBytes noise);
+                           uint32_t step, NoiseCursor from, NoiseBytes noise,
+                           DrawWidth width = WidestDraw());
 
 // FillNoiseBytes with the rows of a large band on the worker pool: one pass
 // finds how far each row moves the position, the calling thread turns those
 // into row starts (wrapping as above), and a second pass draws the rows.
 // `starts` has room for `rows` entries.  The bytes are the same.
 NoiseCursor FillNoiseBytesOnPool(const uint8_t *tip, std::ptrdiff_t tipRowBytes, uint8_t *out, uint32_t *starts,
-                                 int rows, int columns, uint32_t step, NoiseCursor from, NoiseBytes noise);
+                                 int rows, int columns, uint32_t step, NoiseCursor from, NoiseBytes noise,
+                                 DrawWidth width = WidestDraw());
 
 // One call's noise over a tip rectangle, drawn a band of rows at a time so
 // that it stays in cache between being written here and read by the
@@ -76,6 +84,7 @@ private:
     std::ptrdiff_t tipRowBytes_;
     int columns_;
     uint32_t step_;
+    DrawWidth width_ = WidestDraw();
     NoiseCursor cursor_{};
     NoiseBytes noise_{};
     int bandRows_ = 0;

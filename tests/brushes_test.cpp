@@ -84,19 +84,24 @@ std::string FirstDifference(const char *what, const std::vector<u8> &a, const st
     return {};
 }
 
-// The bytes drawn for a band, on the calling thread and on the worker pool,
-// are those the position table names, clamped into the buffer (byte o of a
-// pixel at position k is noise[clamp(k + o, 0, extent - 1)], in row o of
-// its tip row's group), and both end at the table's cursor: rows of any
-// coverage (empty, full, random), a wrap small enough to be crossed every
-// few rows, a row count that is not a whole number of tasks, odd and narrow
-// columns, positions that run past the buffer's end in the middle of a row,
-// and positions past 2^31 (negative entries) and 2^32.
+// The bytes drawn for a band, by either width of draw, on the calling
+// thread and on the worker pool, are those the position table names,
+// clamped into the buffer (byte o of a pixel at position k is
+// noise[clamp(k + o, 0, extent - 1)], in row o of its tip row's group), and
+// both end at the table's cursor: rows of any coverage (empty, full,
+// random), a wrap small enough to be crossed every few rows, a row count
+// that is not a whole number of tasks, odd and narrow columns, positions
+// that run past the buffer's end in the middle of a row, and positions past
+// 2^31 (negative entries) and 2^32.
 TEST_F(BrushNoise, DrawnBytesAreThoseThePositionsName) {
     using halideqk::adapters::FillNoiseBytes;
     using halideqk::adapters::FillNoiseBytesOnPool;
     using halideqk::adapters::FillNoiseIndexTable;
     using halideqk::adapters::NoiseCursor;
+    using halideqk::adapters::DrawWidth;
+    // Both draws where this processor runs the wide one.
+    std::vector<DrawWidth> widths = {DrawWidth::Sixteen};
+    if (halideqk::adapters::WidestDraw() == DrawWidth::ThirtyTwo) widths.push_back(DrawWidth::ThirtyTwo);
     conformance::Rng rng(17);
     std::vector<u8> noise(6000);
     for (u8 &b : noise) b = u8(rng());
@@ -109,9 +114,9 @@ TEST_F(BrushNoise, DrawnBytesAreThoseThePositionsName) {
                                Band{40, 2047, 2, 0xFFFFFFF0u, 0xFFFFFF00u, 6000},
                                Band{37, 999, 1, 0x80000010u, 0x7FFFFF00u, 6000}, Band{70, 300, 2, 100, 90, 101},
                                Band{70, 300, 1, 100, 99, 100}};
-    // Rows of every width up to two vectors and a bit: each length of a
+    // Rows of every width up to two wide steps and a bit: each length of a
     // row's last few pixels.
-    for (int columns = 1; columns <= 35; ++columns)
+    for (int columns = 1; columns <= 67; ++columns)
         for (uint32_t step : {1u, 2u}) bands.push_back(Band{9, columns, step, 3000, 17, 6000});
     for (const Band &b : bands) {
         Announce(noise, uint32_t(b.extent), b.wrap);
@@ -132,15 +137,20 @@ TEST_F(BrushNoise, DrawnBytesAreThoseThePositionsName) {
                     expected[(y * b.step + o) * size_t(b.columns) + x] =
                         noise[size_t(std::clamp<int64_t>(int64_t(table[y * size_t(b.columns) + x]) + o, 0, b.extent - 1))];
         const halideqk::adapters::NoiseBytes bytes{noise.data(), b.extent};
-        const NoiseCursor a = FillNoiseBytes(tip.data(), tipRowBytes, one.data(), b.rows, b.columns, b.step, from, bytes);
-        const NoiseCursor c = FillNoiseBytesOnPool(tip.data(), tipRowBytes, pool.data(), starts.data(), b.rows,
-                                                   b.columns, b.step, from, bytes);
-        EXPECT_EQ(FirstDifference("calling thread", expected, one), "") << b.rows << "x" << b.columns;
-        EXPECT_EQ(FirstDifference("pool", expected, pool), "") << b.rows << "x" << b.columns;
-        EXPECT_EQ(a.position, t.position);
-        EXPECT_EQ(a.address, t.address);
-        EXPECT_EQ(c.position, t.position);
-        EXPECT_EQ(c.address, t.address);
+        for (DrawWidth width : widths) {
+            const NoiseCursor a = FillNoiseBytes(tip.data(), tipRowBytes, one.data(), b.rows, b.columns, b.step,
+                                                 from, bytes, width);
+            const NoiseCursor c = FillNoiseBytesOnPool(tip.data(), tipRowBytes, pool.data(), starts.data(), b.rows,
+                                                       b.columns, b.step, from, bytes, width);
+            const std::string shape = std::to_string(b.rows) + "x" + std::to_string(b.columns) + " step " +
+                                      std::to_string(b.step) + " width " + std::to_string(int(width));
+            EXPECT_EQ(FirstDifference("calling thread", expected, one), "") << shape;
+            EXPECT_EQ(FirstDifference("pool", expected, pool), "") << shape;
+            EXPECT_EQ(a.position, t.position) << shape;
+            EXPECT_EQ(a.address, t.address) << shape;
+            EXPECT_EQ(c.position, t.position) << shape;
+            EXPECT_EQ(c.address, t.address) << shape;
+        }
     }
 }
 
