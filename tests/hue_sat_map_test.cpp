@@ -126,8 +126,9 @@ TEST(HueSatMap, MaskZeroLeavesThePixel) {
         const Image before = im;
         Call(fn, im, t, true, true);
         ForEachPixel([&](size_t i) {
-            if (before.mask[i] == 0)
+            if (before.mask[i] == 0) {
                 for (int c = 0; c < 3; ++c) ASSERT_EQ(im.plane[c][i], before.plane[c][i]) << i;
+            }
         });
     }
 }
@@ -161,7 +162,9 @@ TEST(HueSatMap, HostileTablesStayInsideTablesAndRectangle) {
             Call(fn, im, t, masked, withShift);
             for (int c = 0; c < 3; ++c)
                 for (size_t i = 0; i < im.plane[c].size(); ++i)
-                    if (int(i % kRowBytes) >= kColumns) ASSERT_EQ(im.plane[c][i], before.plane[c][i]) << i;
+                    if (int(i % kRowBytes) >= kColumns) {
+                        ASSERT_EQ(im.plane[c][i], before.plane[c][i]) << i;
+                    }
             results.push_back(im);
         }
         for (size_t k = 1; k < results.size(); ++k)
