@@ -51,8 +51,8 @@ __m128i LoadTip(const uint8_t *p, int n) {
 // `out`, the second ones `columns` bytes further on.  Pixel j's bytes are
 // the window shuffled by the steps before it, at most 15 x Step.  Inlined
 // into its row's loop, so the position, the only value one group passes to
-// the next, stays in a register and the groups overlap.  The only host code
-// that runs this is an SSE4.1 routine set's, so the shuffle is there.
+// the next, stays in a register and the groups overlap.  Every processor
+// the plug-in installs its routines on has SSE4.1, so the shuffle is there.
 template <uint32_t Step>
 __attribute__((always_inline, target("ssse3"))) inline void DrawSixteen(__m128i tip, uint8_t *out,
                                                                        std::ptrdiff_t columns, uint32_t &i,
@@ -75,8 +75,9 @@ __attribute__((always_inline, target("ssse3"))) inline void DrawSixteen(__m128i 
 
 // Draws a row's pixels from column x on, sixteen at a time while their
 // window lies inside the buffer, the last few padded with uncovered ones;
-// returns the column it stopped at and leaves `position` after the pixels.  The position and the
-// buffer are held in locals: the stores of bytes could otherwise alias them.
+// returns the column it stopped at and leaves `position` after the pixels.
+// The position and the buffer are held in locals: the stores of bytes could
+// otherwise alias them.
 template <uint32_t Step>
 __attribute__((target("ssse3"))) int DrawSixteens(const uint8_t *row, uint8_t *out, int columns, int x,
                                                   uint32_t &position, const NoiseBytes &noise) {
