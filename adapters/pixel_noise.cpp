@@ -328,8 +328,7 @@ PixelNoise::PixelNoise(const uint8_t *tip, std::ptrdiff_t tipRowBytes, int rows,
 }
 
 BufferDesc PixelNoise::nextBand(int rows) {
-    cursor_ = FillNoiseBytesOnPool(tip_, tipRowBytes_, bytes_, starts_, rows, columns_, step_, cursor_, noise_,
-                                   width_);
+    cursor_ = FillNoiseBytesOnPool(tip_, tipRowBytes_, bytes_, starts_, rows, columns_, step_, cursor_, noise_);
     tip_ += rows * tipRowBytes_;
     return BufferDesc::Plane(bytes_, rows * int(step_), columns_, columns_);
 }

@@ -84,7 +84,6 @@ private:
     std::ptrdiff_t tipRowBytes_;
     int columns_;
     uint32_t step_;
-    DrawWidth width_ = WidestDraw();
     NoiseCursor cursor_{};
     NoiseBytes noise_{};
     int bandRows_ = 0;
